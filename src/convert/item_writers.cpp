@@ -1,0 +1,139 @@
+// Item writers: turn one field into one fixed-width item of the output record.
+
+#include "convert/item_writers.h"
+
+#include <cstring>
+
+#include "convert/conversion_failure.h"
+#include "convert/width_tables.h"
+#include "textio/messages.h"
+
+namespace tavrenso {
+
+namespace {
+
+constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};  // 　
+
+// The length up to the first NUL: a NUL in the field ends its text for every type.
+std::size_t textLength(const unsigned char* text, std::size_t length) {
+  const void* nul = std::memchr(text, 0, length);
+  return nul == nullptr ? length : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - text);
+}
+
+std::int64_t padCount(std::int32_t width, std::size_t length) {
+  const std::int64_t pad = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(length);
+  return pad > 0 ? pad : 0;
+}
+
+// Writes the first min(length, width) bytes of text. When the last of them would be the
+// lead byte of a double-byte character whose trail byte is cut off, a space stands in its
+// place: the item keeps its width and never swallows the next item's first byte.
+void writeCut(TextWriter& out, const unsigned char* text, std::size_t length, std::int32_t width) {
+  const std::size_t n = cutLength(text, length, width);
+  out.writeText(text, n);
+  if (n < length && static_cast<std::int64_t>(n) < width) out.writeRun(' ', 1);
+}
+
+void writeFullWidthPad(TextWriter& out, std::int64_t count) {
+  out.writePairs(kFullWidthSpace[0], kFullWidthSpace[1], count / 2);
+  if (count % 2 != 0) out.writeRun(' ', 1);  // an odd width ends in one single-byte space
+}
+
+void writeLeftAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
+  const std::size_t text = textLength(field, length);
+  if (run.options.upperMode == 'Y') upperCaseBytes(field);
+  writeCut(run.outputFile, field, text, item.width);
+  run.outputFile.writeRun(' ', padCount(item.width, text));
+}
+
+void writeRightAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
+  const std::size_t text = textLength(field, length);
+  run.outputFile.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, text));
+  if (run.options.upperMode == 'Y') upperCaseBytes(field);
+  writeCut(run.outputFile, field, text, item.width);
+}
+
+void writeHalfWidth(Run& run, int index, const ItemDef& item, unsigned char* field, std::size_t length) {
+  run.itemNumber = index + 1;
+  unsigned char converted[kFieldBufferSize];
+  const std::size_t text = toHalfWidthKatakana(field, textLength(field, length), converted);
+  scrubFullWidth(run, converted);
+  if (run.options.upperMode == 'Y') upperCaseBytes(converted);
+  writeCut(run.outputFile, converted, text, item.width);  // no double-byte character is left
+  run.outputFile.writeRun(' ', padCount(item.width, text));
+}
+
+void writeFullWidth(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
+  unsigned char converted[2 * kMaxFieldLength + 1];
+  const std::size_t text = toFullWidth(field, textLength(field, length), converted);
+  writeCut(run.outputFile, converted, text, item.width);
+  writeFullWidthPad(run.outputFile, padCount(item.width, text));
+}
+
+}  // namespace
+
+std::size_t cutLength(const unsigned char* text, std::size_t length, std::int32_t width) {
+  if (width <= 0) return 0;
+  const auto cut = static_cast<std::size_t>(width);
+  if (length <= cut) return length;
+  // Only a lead-range byte at the cut can be a split character; then walk from the start,
+  // since such a byte may just as well be a trail byte.
+  if (!isLeadByte(text[cut - 1])) return cut;
+  std::size_t i = 0;
+  while (i < cut - 1) i += isLeadByte(text[i]) ? 2 : 1;
+  return i == cut - 1 ? cut - 1 : cut;
+}
+
+void writeItem(Run& run, int index, unsigned char* field, std::size_t length) {
+  const ItemDef& item = run.table.entries[static_cast<std::size_t>(index)];
+  field[length] = 0;
+  switch (item.type) {
+    case 'M': writeLeftAligned(run, item, field, length); break;
+    case 'X': writeHalfWidth(run, index, item, field, length); break;
+    case 'N': writeFullWidth(run, item, field, length); break;
+    case '9':
+    case 'Z': writeRightAligned(run, item, field, length); break;
+    default: failConversion(run, msg::kItemTypeInvalid);
+  }
+}
+
+void writeBlankItem(Run& run, int index) {
+  const ItemDef& item = run.table.entries[static_cast<std::size_t>(index)];
+  switch (item.type) {
+    case '9':
+    case 'M':
+    case 'X':
+    case 'Z': run.outputFile.writeRun(' ', item.width); break;  // a blank 9 is spaces too
+    case 'N': writeFullWidthPad(run.outputFile, item.width); break;
+    default: failConversion(run, msg::kBlankItemTypeInvalid);
+  }
+}
+
+// Trail bytes (0x40-0x7E, 0x80-0xFC) include 'a'-'z': upper-casing must step over whole
+// characters, or ツ (83 63) would turn into イ (83 43).
+void upperCaseBytes(unsigned char* text) {
+  for (unsigned char* p = text; *p != 0;) {
+    if (isLeadByte(*p)) {
+      p += p[1] == 0 ? 1 : 2;
+    } else {
+      if (*p >= 'a' && *p <= 'z') *p = static_cast<unsigned char>(*p - 'a' + 'A');
+      ++p;
+    }
+  }
+}
+
+void scrubFullWidth(Run& run, unsigned char* text) {
+  for (unsigned char* p = text; *p != 0;) {
+    if (!isLeadByte(*p)) {
+      ++p;
+      continue;
+    }
+    const bool lone = p[1] == 0;  // a lead byte with no trail byte becomes one space
+    p[0] = ' ';
+    if (!lone) p[1] = ' ';
+    p += lone ? 1 : 2;
+    run.standardOutput.writeFormatted(msg::kFullWidthNotice, {run.lineNumber, run.itemNumber});
+  }
+}
+
+}  // namespace tavrenso

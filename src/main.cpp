@@ -1,0 +1,10 @@
+// The entry point: one run of the tool on the command line's words.
+
+#include "run_tool.h"
+#include "setup/command_words.h"
+
+int main(int argc, char** argv) {
+  static tavrenso::Run run;  // static: the stream buffers stay off the stack
+  tavrenso::openStandardStreams(run);
+  return tavrenso::runTool(run, tavrenso::commandWords(argc, argv));
+}

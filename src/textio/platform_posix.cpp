@@ -1,0 +1,116 @@
+// POSIX side of the platform layer: file descriptors, fstat identities and the terminal
+// key wait through termios.
+
+#include "textio/platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tavrenso {
+
+namespace {
+int fd(FileHandle file) { return static_cast<int>(file); }
+
+bool statOf(FileHandle file, struct stat& st) { return ::fstat(fd(file), &st) == 0; }
+
+int consoleInput = -1;
+}  // namespace
+
+FileHandle openForReading(const char* name) {
+  const int f = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (f < 0) return kNoFile;
+  struct stat st {};
+  if (::fstat(f, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(f);
+    return kNoFile;
+  }
+  return f;
+}
+
+FileHandle openForWriting(const char* name) {
+  const int f = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  return f < 0 ? kNoFile : f;
+}
+
+void truncateFile(FileHandle file) {
+  struct stat st {};
+  if (statOf(file, st) && S_ISREG(st.st_mode)) {
+    [[maybe_unused]] const int ignored = ::ftruncate(fd(file), 0);
+  }
+}
+
+std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd(file), buffer, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+bool writeFile(FileHandle file, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd(file), data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool closeFile(FileHandle file) { return ::close(fd(file)) == 0; }
+
+bool sameFile(FileHandle a, FileHandle b) {
+  struct stat sa {};
+  struct stat sb {};
+  return statOf(a, sa) && statOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+FileHandle standardOutputHandle() { return STDOUT_FILENO; }
+FileHandle standardErrorHandle() { return STDERR_FILENO; }
+
+bool isCharacterDevice(FileHandle file) {
+  struct stat st {};
+  return statOf(file, st) && S_ISCHR(st.st_mode);
+}
+
+void openConsoleInput() {
+  if (consoleInput < 0) consoleInput = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+void closeConsoleInput() {
+  if (consoleInput >= 0) ::close(consoleInput);
+  consoleInput = -1;
+}
+
+// One key: raw mode without echo or signals, so Ctrl+C is a key like any other. A function
+// or cursor key sends a burst starting with ESC; the rest of the burst is taken too, so
+// that none of it reaches the shell after the tool has ended.
+void waitForKey() {
+  termios saved {};
+  if (consoleInput < 0 || ::tcgetattr(consoleInput, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSANOW keeps a key typed before the pause: it ends the wait at once.
+  if (::tcsetattr(consoleInput, TCSANOW, &raw) != 0) return;
+  unsigned char key[64];
+  ssize_t n = 0;
+  do {
+    n = ::read(consoleInput, key, sizeof key);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0 && key[0] == 0x1B) {
+    pollfd more{consoleInput, POLLIN, 0};
+    while (::poll(&more, 1, 30) > 0 && ::read(consoleInput, key, sizeof key) > 0) {
+    }
+  }
+  ::tcsetattr(consoleInput, TCSANOW, &saved);
+}
+
+}  // namespace tavrenso

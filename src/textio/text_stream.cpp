@@ -1,0 +1,230 @@
+// Text streams: the block translation of reading, the buffering and CR LF of writing, and
+// the small formatter behind every message.
+
+#include "textio/text_stream.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+namespace tavrenso {
+
+namespace {
+constexpr unsigned char kCtrlZ = 0x1A;
+constexpr unsigned char kCarriageReturn = 0x0D;
+
+// Removes every CR in place; returns the new end. memchr finds the first one fast, and
+// most blocks hold a CR only at their line ends.
+unsigned char* dropCarriageReturns(unsigned char* begin, unsigned char* end) {
+  auto* out = static_cast<unsigned char*>(std::memchr(begin, kCarriageReturn, static_cast<std::size_t>(end - begin)));
+  if (out == nullptr) return end;
+  for (const unsigned char* in = out + 1; in != end; ++in) {
+    if (*in != kCarriageReturn) *out++ = *in;
+  }
+  return out;
+}
+}  // namespace
+
+void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) {
+  close();
+  file_ = file;
+  name_ = name;
+  blockSize_ = blockSize;
+  buffer_ = std::make_unique<unsigned char[]>(blockSize);
+  next_ = end_ = buffer_.get();
+  ended_ = false;
+}
+
+void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize) {
+  close();
+  memory_ = data;
+  memoryLeft_ = size;
+  name_ = "";
+  blockSize_ = std::max<std::size_t>(blockSize, 1);
+  buffer_ = std::make_unique<unsigned char[]>(blockSize_);
+  next_ = end_ = buffer_.get();
+  ended_ = false;
+}
+
+void TextReader::close() {
+  if (file_ != kNoFile) closeFile(file_);
+  file_ = kNoFile;
+  memory_ = nullptr;
+  memoryLeft_ = 0;
+  next_ = end_ = buffer_.get();
+  ended_ = true;
+}
+
+bool TextReader::refill() {
+  while (next_ == end_) {
+    if (ended_ || !readBlock()) return false;
+  }
+  return true;
+}
+
+// Reads one block and translates it; false when nothing more will come.
+bool TextReader::readBlock() {
+  unsigned char* begin = buffer_.get();
+  std::ptrdiff_t got = 0;
+  if (memory_ != nullptr) {
+    got = static_cast<std::ptrdiff_t>(std::min(blockSize_, memoryLeft_));
+    std::memcpy(begin, memory_, static_cast<std::size_t>(got));
+    memory_ += got;
+    memoryLeft_ -= static_cast<std::size_t>(got);
+  } else {
+    got = readFile(file_, begin, blockSize_);
+  }
+  if (got < 0) {
+    ended_ = true;
+    next_ = end_ = begin;
+    if (failure_ != nullptr) failure_(failureContext_);
+    return false;
+  }
+  if (got == 0) {
+    ended_ = true;
+    next_ = end_ = begin;
+    return false;
+  }
+  unsigned char* end = begin + got;
+  if (auto* stop = static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, static_cast<std::size_t>(got)))) {
+    end = stop;
+    ended_ = true;
+  }
+  next_ = begin;
+  end_ = dropCarriageReturns(begin, end);
+  return true;
+}
+
+std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {
+  std::size_t copied = 0;
+  while (copied + 1 < capacity) {
+    const int c = readByte();
+    if (c == kEndOfData) break;
+    buffer[copied++] = static_cast<unsigned char>(c);
+    if (c == '\n') break;
+  }
+  buffer[copied] = 0;
+  return copied;
+}
+
+void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize) {
+  file_ = file;
+  sink_ = nullptr;
+  name_ = name;
+  unbuffered_ = bufferSize == 0;
+  // An unbuffered writer still collects one call's bytes, so that a message reaches its
+  // destination whole, in one write.
+  capacity_ = unbuffered_ ? 512 : bufferSize;
+  buffer_ = std::make_unique<unsigned char[]>(capacity_);
+  used_ = 0;
+  failed_ = false;
+}
+
+void TextWriter::openMemory(std::string* sink, std::size_t bufferSize) {
+  open(kNoFile, "", bufferSize);
+  sink_ = sink;
+}
+
+bool TextWriter::close() {
+  if (!isOpen()) return !failed_;
+  const bool sent = sendBuffer();
+  bool closed = true;
+  if (file_ != kNoFile) closed = closeFile(file_);
+  file_ = kNoFile;
+  sink_ = nullptr;
+  return sent && closed && !failed_;
+}
+
+bool TextWriter::sendBuffer() {
+  if (used_ == 0 || failed_) {
+    used_ = 0;
+    return !failed_;
+  }
+  bool ok = true;
+  if (sink_ != nullptr) {
+    sink_->append(reinterpret_cast<const char*>(buffer_.get()), used_);
+  } else if (file_ != kNoFile) {
+    ok = writeFile(file_, buffer_.get(), used_);
+  }
+  used_ = 0;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+void TextWriter::flush() {
+  if (!sendBuffer() && failure_ != nullptr) {
+    const StreamFailure failure = failure_;
+    failure_ = nullptr;  // the hook ends the run; closing afterwards must not call it again
+    failure(failureContext_);
+  }
+}
+
+void TextWriter::writeLineEnd() {
+  append('\r');
+  append('\n');
+}
+
+void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    if (used_ == capacity_) flush();
+    const std::size_t n = std::min(size, capacity_ - used_);
+    std::memcpy(buffer_.get() + used_, data, n);
+    used_ += n;
+    data += n;
+    size -= n;
+  }
+  if (unbuffered_) flush();
+}
+
+void TextWriter::writeRun(unsigned char c, std::int64_t count) {
+  while (count > 0) {
+    if (used_ == capacity_) flush();
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(capacity_ - used_)));
+    std::memset(buffer_.get() + used_, c, n);
+    used_ += n;
+    count -= static_cast<std::int64_t>(n);
+  }
+  if (unbuffered_) flush();
+}
+
+void TextWriter::writePairs(unsigned char first, unsigned char second, std::int64_t count) {
+  for (; count > 0; --count) {
+    if (capacity_ - used_ < 2) flush();
+    buffer_[used_++] = first;
+    buffer_[used_++] = second;
+  }
+  if (unbuffered_) flush();
+}
+
+void TextWriter::writeFormatted(const char* format, std::initializer_list<FormatArg> args) {
+  const FormatArg* arg = args.begin();
+  auto put = [this](unsigned char c) {
+    if (c == '\n') {
+      writeLineEnd();
+    } else {
+      append(c);
+    }
+  };
+  for (const char* f = format; *f != 0; ++f) {
+    if (*f != '%' || (f[1] != 'd' && f[1] != 's' && f[1] != '%')) {
+      put(static_cast<unsigned char>(*f));
+      continue;
+    }
+    ++f;
+    if (*f == '%') {
+      put('%');
+    } else if (arg == args.end()) {
+      continue;  // a missing argument writes nothing rather than reading past the list
+    } else if (*f == 'd') {
+      char digits[24];
+      const int n = std::snprintf(digits, sizeof digits, "%" PRId64, (arg++)->number);
+      for (int i = 0; i < n; ++i) put(static_cast<unsigned char>(digits[i]));
+    } else {
+      const char* text = (arg++)->text;
+      for (; text != nullptr && *text != 0; ++text) put(static_cast<unsigned char>(*text));
+    }
+  }
+  if (unbuffered_) flush();
+}
+
+}  // namespace tavrenso

@@ -1,0 +1,149 @@
+// Text streams: every byte the tool reads or writes passes through one of these. Reading
+// drops CR and stops at the first Ctrl-Z; writing stores each LF as CR LF. The byte-level
+// calls are inline because the record scanner and the item writers call them per byte.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "textio/platform.h"
+
+namespace tavrenso {
+
+inline constexpr int kEndOfData = -1;
+
+// Called when a read or a write fails; it ends the run and does not return. Until one is
+// set, a failed read counts as the end of the data and a failed write is dropped.
+using StreamFailure = void (*)(void* context);
+
+class TextReader {
+ public:
+  static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+  // Takes over a file opened by openForReading.
+  void open(FileHandle file, const char* name, std::size_t blockSize = kDefaultBlockSize);
+  // Reads from memory instead of a file, as if its bytes came from one (tests, fuzzing).
+  void openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize);
+  void close();
+  bool isOpen() const { return file_ != kNoFile || memory_ != nullptr; }
+  const char* name() const { return name_; }
+  FileHandle handle() const { return file_; }
+  void setFailure(StreamFailure failure, void* context) {
+    failure_ = failure;
+    failureContext_ = context;
+  }
+
+  int readByte() {
+    if (next_ == end_ && !refill()) return kEndOfData;
+    return *next_++;
+  }
+  // Copies up to capacity - 1 bytes, through the first LF, and a NUL after them.
+  // Returns the count copied; 0 means no line is left.
+  std::size_t readLine(unsigned char* buffer, std::size_t capacity);
+
+  // Bulk access for the scanner: the translated bytes not yet delivered.
+  const unsigned char* next() const { return next_; }
+  const unsigned char* end() const { return end_; }
+  void skipTo(const unsigned char* position) { next_ = position; }
+  // Makes next() != end() unless the data has ended; false at the end of the data.
+  bool refill();
+
+ private:
+  bool readBlock();
+
+  FileHandle file_ = kNoFile;
+  const char* name_ = "";
+  const unsigned char* memory_ = nullptr;  // memory source: what is left of it
+  std::size_t memoryLeft_ = 0;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t blockSize_ = 0;
+  const unsigned char* next_ = nullptr;
+  const unsigned char* end_ = nullptr;
+  bool ended_ = true;
+  StreamFailure failure_ = nullptr;
+  void* failureContext_ = nullptr;
+};
+
+// One argument of writeFormatted: %d takes a number, %s a NUL-terminated string.
+struct FormatArg {
+  FormatArg(std::int64_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
+  FormatArg(int n) : number(n) {}           // NOLINT(google-explicit-constructor)
+  FormatArg(const char* s) : text(s) {}     // NOLINT(google-explicit-constructor)
+  std::int64_t number = 0;
+  const char* text = nullptr;
+};
+
+class TextWriter {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  // bufferSize 0: every call reaches the file before it returns.
+  void open(FileHandle file, const char* name, std::size_t bufferSize);
+  // Collects the file's bytes in a string instead (tests, fuzzing).
+  void openMemory(std::string* sink, std::size_t bufferSize);
+  // Writes what the buffer holds and releases the file; false when any write failed.
+  bool close();
+  bool isOpen() const { return file_ != kNoFile || sink_ != nullptr; }
+  const char* name() const { return name_; }
+  FileHandle handle() const { return file_; }
+  void setFailure(StreamFailure failure, void* context) {
+    failure_ = failure;
+    failureContext_ = context;
+  }
+
+  void writeByte(unsigned char c) {
+    if (c == '\n') {
+      writeLineEnd();
+    } else {
+      if (used_ == capacity_) flush();
+      buffer_[used_++] = c;
+    }
+    if (unbuffered_) flush();
+  }
+  // Appends bytes that hold no LF. Field text can never hold one, since a line feed
+  // always ends the field, so item writers skip the per-byte translation.
+  void writeText(const unsigned char* data, std::size_t size) {
+    if (size <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, data, size);
+      used_ += size;
+      if (unbuffered_) flush();
+    } else {
+      writeTextSlow(data, size);
+    }
+  }
+  // Appends count copies of a byte that is not LF; any count, in constant memory.
+  void writeRun(unsigned char c, std::int64_t count);
+  // Appends count copies of the byte pair first, second (neither of them LF).
+  void writePairs(unsigned char first, unsigned char second, std::int64_t count);
+  // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
+  void writeFormatted(const char* format, std::initializer_list<FormatArg> args = {});
+  // Sends the buffered bytes on; a failure goes to the failure hook.
+  void flush();
+
+ private:
+  void writeLineEnd();
+  void writeTextSlow(const unsigned char* data, std::size_t size);
+  void append(unsigned char c) {
+    if (used_ == capacity_) flush();
+    buffer_[used_++] = c;
+  }
+  bool sendBuffer();
+
+  FileHandle file_ = kNoFile;
+  std::string* sink_ = nullptr;
+  const char* name_ = "";
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  bool unbuffered_ = false;
+  bool failed_ = false;
+  StreamFailure failure_ = nullptr;
+  void* failureContext_ = nullptr;
+};
+
+}  // namespace tavrenso
