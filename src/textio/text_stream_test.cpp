@@ -1,0 +1,92 @@
+// Text streams: the reading rules must hold whatever the block size, and writing must
+// store every LF as CR LF.
+
+#include "textio/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavrenso {
+namespace {
+
+std::string readAll(const std::string& data, std::size_t blockSize) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), blockSize);
+  std::string out;
+  for (int c = reader.readByte(); c != kEndOfData; c = reader.readByte()) out += static_cast<char>(c);
+  return out;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string data, expected;
+};
+const ReadCase kReadCases[] = {
+    {"CR LF becomes LF", "a\r\nb\r\n", "a\nb\n"},
+    {"a lone CR vanishes", "a\rb", "ab"},
+    {"CR CR LF becomes LF", "a\r\r\n", "a\n"},
+    {"only CRs", "\r\r\r\r", ""},
+    {"Ctrl-Z ends the data", "ab\x1a" "cd\ne", "ab"},
+    {"a leading Ctrl-Z leaves nothing", "\x1a" "abc", ""},
+    {"CR before Ctrl-Z", "a\r\x1a\r\n", "a"},
+    {"NUL, TAB and high bytes pass", std::string("\0\t\x83\x5c\xff", 5), std::string("\0\t\x83\x5c\xff", 5)},
+};
+
+TEST(TextReader, TranslatesAtEveryBlockSize) {
+  for (const ReadCase& c : kReadCases) {
+    for (std::size_t size = 1; size <= c.data.size() + 1; ++size) {
+      EXPECT_EQ(c.expected, readAll(c.data, size)) << c.name << ", block " << size;
+    }
+  }
+}
+
+TEST(TextReader, ReadLineComesInPiecesOfCapacityLessOne) {
+  const std::string data = "abcdef\ngh";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 3);
+  unsigned char line[5];
+  std::vector<std::string> pieces;
+  while (std::size_t n = reader.readLine(line, sizeof line)) {
+    EXPECT_EQ(0, line[n]);
+    pieces.emplace_back(reinterpret_cast<char*>(line), n);
+  }
+  EXPECT_EQ((std::vector<std::string>{"abcd", "ef\n", "gh"}), pieces);
+}
+
+TEST(TextWriter, StoresLineFeedsAsCrLf) {
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 4);
+  writer.writeByte('a');
+  writer.writeByte('\n');
+  writer.writeFormatted("x%dy\n", {-12});
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ("a\r\nx-12y\r\n", sink);
+}
+
+TEST(TextWriter, FormatsArgumentsAsDataNeverAsFormat) {
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 0);
+  writer.writeFormatted("(%s) %d%%", {"%s%n%d", 7});
+  EXPECT_EQ("(%s%n%d) 7%", sink);  // unbuffered: there before any close
+}
+
+TEST(TextWriter, WritesLongRunsInPieces) {
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 16);
+  writer.writeRun(' ', 1000);
+  writer.writePairs(0x81, 0x40, 100);
+  writer.writeText(reinterpret_cast<const unsigned char*>("0123456789abcdefXYZ"), 19);
+  writer.close();
+  EXPECT_EQ(std::string(1000, ' ') + [] {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "\x81\x40";
+    return s;
+  }() + "0123456789abcdefXYZ", sink);
+}
+
+}  // namespace
+}  // namespace tavrenso
