@@ -28,46 +28,52 @@ std::int64_t padCount(std::int32_t width, std::size_t length) {
 // Writes the first min(length, width) bytes of text. When the last of them would be the
 // lead byte of a double-byte character whose trail byte is cut off, a space stands in its
 // place: the item keeps its width and never swallows the next item's first byte.
-void writeCut(TextWriter& out, const unsigned char* text, std::size_t length, std::int32_t width) {
+inline void writeCut(TextWriter& out, const unsigned char* text, std::size_t length, std::int32_t width) {
+  if (length <= static_cast<std::size_t>(width < 0 ? 0 : width)) {  // fits: the common case
+    out.writeText(text, length);
+    return;
+  }
   const std::size_t n = cutLength(text, length, width);
   out.writeText(text, n);
-  if (n < length && static_cast<std::int64_t>(n) < width) out.writeRun(' ', 1);
+  if (static_cast<std::int64_t>(n) < width) out.writeRun(' ', 1);
 }
 
 void writeFullWidthPad(TextWriter& out, std::int64_t count) {
   out.writePairs(kFullWidthSpace[0], kFullWidthSpace[1], count / 2);
-  if (count % 2 != 0) out.writeRun(' ', 1);  // an odd width ends in one single-byte space
+  // An odd width ends in one single-byte space; a negative one (the blank form of a negative
+  // width) gives -1 here and writes nothing.
+  if (count % 2 == 1) out.writeRun(' ', 1);
 }
 
-void writeLeftAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
-  const std::size_t text = textLength(field, length);
+// The field is terminated after its text; text is its length up to the first NUL.
+
+inline void writeLeftAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t text) {
   if (run.options.upperMode == 'Y') upperCaseBytes(field);
   writeCut(run.outputFile, field, text, item.width);
   run.outputFile.writeRun(' ', padCount(item.width, text));
 }
 
-void writeRightAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
-  const std::size_t text = textLength(field, length);
+inline void writeRightAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t text) {
   run.outputFile.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, text));
   if (run.options.upperMode == 'Y') upperCaseBytes(field);
   writeCut(run.outputFile, field, text, item.width);
 }
 
-void writeHalfWidth(Run& run, int index, const ItemDef& item, unsigned char* field, std::size_t length) {
+void writeHalfWidth(Run& run, int index, const ItemDef& item, const unsigned char* field, std::size_t text) {
   run.itemNumber = index + 1;
   unsigned char converted[kFieldBufferSize];
-  const std::size_t text = toHalfWidthKatakana(field, textLength(field, length), converted);
+  const std::size_t length = toHalfWidthKatakana(field, text, converted);
   scrubFullWidth(run, converted);
   if (run.options.upperMode == 'Y') upperCaseBytes(converted);
-  writeCut(run.outputFile, converted, text, item.width);  // no double-byte character is left
-  run.outputFile.writeRun(' ', padCount(item.width, text));
+  writeCut(run.outputFile, converted, length, item.width);  // no double-byte character is left
+  run.outputFile.writeRun(' ', padCount(item.width, length));
 }
 
-void writeFullWidth(Run& run, const ItemDef& item, unsigned char* field, std::size_t length) {
+void writeFullWidth(Run& run, const ItemDef& item, const unsigned char* field, std::size_t text) {
   unsigned char converted[2 * kMaxFieldLength + 1];
-  const std::size_t text = toFullWidth(field, textLength(field, length), converted);
-  writeCut(run.outputFile, converted, text, item.width);
-  writeFullWidthPad(run.outputFile, padCount(item.width, text));
+  const std::size_t length = toFullWidth(field, text, converted);
+  writeCut(run.outputFile, converted, length, item.width);
+  writeFullWidthPad(run.outputFile, padCount(item.width, length));
 }
 
 }  // namespace
@@ -84,15 +90,16 @@ std::size_t cutLength(const unsigned char* text, std::size_t length, std::int32_
   return i == cut - 1 ? cut - 1 : cut;
 }
 
-void writeItem(Run& run, int index, unsigned char* field, std::size_t length) {
+void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bool mayHoldNul) {
   const ItemDef& item = run.table.entries[static_cast<std::size_t>(index)];
   field[length] = 0;
+  const std::size_t text = mayHoldNul ? textLength(field, length) : length;
   switch (item.type) {
-    case 'M': writeLeftAligned(run, item, field, length); break;
-    case 'X': writeHalfWidth(run, index, item, field, length); break;
-    case 'N': writeFullWidth(run, item, field, length); break;
+    case 'M': writeLeftAligned(run, item, field, text); break;
+    case 'X': writeHalfWidth(run, index, item, field, text); break;
+    case 'N': writeFullWidth(run, item, field, text); break;
     case '9':
-    case 'Z': writeRightAligned(run, item, field, length); break;
+    case 'Z': writeRightAligned(run, item, field, text); break;
     default: failConversion(run, msg::kItemTypeInvalid);
   }
 }

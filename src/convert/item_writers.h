@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "convert/width_tables.h"
 #include "setup/run.h"
 
 namespace tavrenso {
@@ -14,8 +16,48 @@ inline constexpr std::size_t kMaxFieldLength = 1024;
 inline constexpr std::size_t kFieldBufferSize = kMaxFieldLength + 1;
 
 // Writes field[0..length) as item index of the table. The field buffer must have room for
-// a terminator after it; the writer changes the field in place.
-void writeItem(Run& run, int index, unsigned char* field, std::size_t length);
+// a terminator after it; the writer changes the field in place. mayHoldNul false promises
+// that no NUL stands in the field, which spares the search for one.
+void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bool mayHoldNul = true);
+// The fast path for the common item: M, 9 or Z without upper-casing, a width of 1 to 32
+// bytes and a NUL-free text of at most 32 bytes, cut only where no double-byte character
+// can be split. It copies and pads with fixed-size moves, which may read up to 32 bytes
+// past the text (the reader's blocks have that slack) and write past the item into free
+// buffer space. Measured on an ASCII export of 12 short columns: 170 instructions per
+// field through writeItem, 60 this way.
+struct ShortItem {
+  static constexpr std::size_t kMaxWidth = 32;
+  unsigned char pad = 0;  // 0: not a short item; else the pad byte
+  bool rightAligned = false;
+  std::uint8_t width = 0;
+
+  static ShortItem of(const ItemDef& item, bool upperMode) {
+    const bool fits = item.width > 0 && item.width <= static_cast<std::int32_t>(kMaxWidth) && !upperMode;
+    if (!fits || (item.type != 'M' && item.type != '9' && item.type != 'Z')) return {};
+    return {item.type == '9' ? static_cast<unsigned char>('0') : static_cast<unsigned char>(' '), item.type != 'M',
+            static_cast<std::uint8_t>(item.width)};
+  }
+
+  // False: nothing was written, take writeItem. Branch-free past the first tests: field
+  // lengths vary from line to line, and mispredicted branches cost more than the stores.
+  bool write(TextWriter& out, const unsigned char* text, std::size_t length) const {
+    if (pad == 0 || length > kMaxWidth) return false;
+    // A cut that needs a look (the text is read up to 32 bytes anyway).
+    if ((length > width) & isLeadByte(text[width - 1])) return false;
+    unsigned char* to = out.reserve(2 * kMaxWidth);
+    if (to == nullptr) return false;
+    if (rightAligned) {
+      std::memset(to, pad, kMaxWidth);
+      std::memcpy(to + (length < width ? width - length : 0), text, kMaxWidth);
+    } else {
+      std::memcpy(to, text, kMaxWidth);
+      std::memset(to + length, ' ', kMaxWidth);
+    }
+    out.commit(width);
+    return true;
+  }
+};
+
 // Writes the blank form of an item that the line did not reach.
 void writeBlankItem(Run& run, int index);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "convert/byte_search.h"
 #include "convert/conversion_failure.h"
 #include "convert/item_writers.h"
 #include "textio/messages.h"
@@ -18,40 +19,82 @@ namespace {
 
 enum class ScanState { Plain, Quoted, QuoteSeen };
 
-// Bytes that end a run of ordinary field bytes in a state: everything else is stored as
-// it stands, so the scanner can copy such runs whole.
-using StopTable = std::array<bool, 256>;
-
-StopTable stopsFor(unsigned char delimiter, bool quotes) {
-  StopTable stops{};
-  if (delimiter != 0) stops[delimiter] = true;
-  stops['\n'] = true;
-  if (quotes) stops['"'] = true;
-  return stops;
-}
-
 class Scanner {
  public:
   explicit Scanner(Run& run)
       : run_(run),
         delimiter_(run.options.delimiter),
         quoteMode_(run.options.quoteMode == 'Y'),
-        stopsPlain_(stopsFor(delimiter_, quoteMode_)),
-        stopsQuoted_(stopsFor(0, true)) {}
+        upperMode_(run.options.upperMode == 'Y'),
+        plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n'),
+        quotedStops_('"', '\n', '\n'),
+        count_(run.table.count) {
+    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode_);
+  }
 
-  // Consumes input[begin, end); the bytes were delivered by the reader.
-  void scan(const unsigned char* p, const unsigned char* end) {
+  // Consumes one block of delivered bytes.
+  void scan(unsigned char* p, unsigned char* end, bool mayHoldNul) {
     while (p != end) {
+      if (state_ == ScanState::Plain && fieldLength_ == 0 && !mayHoldNul) {
+        p = scanWholeFields(p, end);
+        if (p == end) return;
+      }
       if (state_ != ScanState::QuoteSeen) {
-        const StopTable& stops = state_ == ScanState::Plain ? stopsPlain_ : stopsQuoted_;
-        const unsigned char* start = p;
-        while (p != end && !stops[*p]) ++p;
-        if (p != start) storeRun(start, static_cast<std::size_t>(p - start));
+        unsigned char* stop = (state_ == ScanState::Plain ? plainStops_ : quotedStops_).find(p, end);
+        if (stop != p) storeRun(p, static_cast<std::size_t>(stop - p));
+        p = stop;
         if (p == end) return;
       }
       handle(*p++);
     }
   }
+
+  // The common case: fields that stand whole in the block, unquoted, go to their writers
+  // where they stand, without a copy (a writer terminates its field over the byte that
+  // ended it). Returns where this stops: at the end of the block, or at the first field
+  // that needs the byte-by-byte rules (a quote, a field too long, one that spans blocks).
+  unsigned char* scanWholeFields(unsigned char* p, unsigned char* end) {
+    // Locals, not members: every byte stored into the output buffer may alias a member,
+    // which would make the compiler reload each of them per field.
+    TextWriter& out = run_.outputFile;
+    const ShortItem* items = shortItems_.data();
+    const unsigned char delimiter = delimiter_;
+    int index = itemIndex_;
+    // The stops of 64 bytes at a time as bits: each field then costs a bit scan, not a
+    // search of its own. The reader's slack makes the 64-byte reads safe past the end.
+    unsigned char* base = p;
+    std::uint64_t stops = plainStops_.mask64(base) & bitsBelow(end - base);
+    for (;;) {
+      while (stops == 0) {
+        base += 64;
+        if (base >= end) {
+          itemIndex_ = index;
+          return p;
+        }
+        stops = plainStops_.mask64(base) & bitsBelow(end - base);
+      }
+      unsigned char* stop = base + __builtin_ctzll(stops);
+      stops &= stops - 1;
+      const auto length = static_cast<std::size_t>(stop - p);
+      if (*stop == '"' || length > kMaxFieldLength) {
+        itemIndex_ = index;
+        return p;
+      }
+      const unsigned char c = *stop;
+      if (!items[index].write(out, p, length)) writeItem(run_, index, p, length, false);
+      p = stop + 1;
+      lineHasBytes_ = true;
+      if (c == delimiter && index + 1 < count_) {  // the next field of the same line
+        ++index;
+        continue;
+      }
+      itemIndex_ = index;
+      afterField(c);  // a line end, or one field too many
+      index = itemIndex_;
+    }
+  }
+
+  static std::uint64_t bitsBelow(std::ptrdiff_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
 
   // A last line that lacks its line feed is completed as if one followed, so no delivered
   // byte is lost; the end of the data after a line feed adds nothing.
@@ -70,7 +113,7 @@ class Scanner {
       onQuote();
     } else {
       storeByte(c);
-      state_ = state_ == ScanState::Plain ? ScanState::Plain : ScanState::Quoted;
+      if (state_ == ScanState::QuoteSeen) state_ = ScanState::Quoted;
     }
   }
 
@@ -104,17 +147,27 @@ class Scanner {
   void endField(unsigned char c) {
     state_ = ScanState::Plain;
     if (fieldLength_ > kMaxFieldLength) failTooLong(msg::kFieldTooLongAtEnd);
-    writeItem(run_, itemIndex_, field_.data(), fieldLength_);
+    const std::size_t length = fieldLength_;
     fieldLength_ = 0;
+    writeField(field_.data(), length, c, true);
+  }
+
+  // The field has passed its length test; c is the byte that ended it.
+  void writeField(unsigned char* field, std::size_t length, unsigned char c, bool mayHoldNul) {
+    writeItem(run_, itemIndex_, field, length, mayHoldNul);
+    afterField(c);
+  }
+
+  void afterField(unsigned char c) {
     if (c == delimiter_) ++itemIndex_;
-    if (itemIndex_ >= run_.table.count) {
-      failConversion(run_, msg::kTooManyFields, {run_.lineNumber, run_.table.count});
+    if (itemIndex_ >= count_) {
+      failConversion(run_, msg::kTooManyFields, {run_.lineNumber, count_});
     }
     if (c == '\n') endRecord();
   }
 
   void endRecord() {
-    for (int i = itemIndex_ + 1; i < run_.table.count; ++i) writeBlankItem(run_, i);
+    for (int i = itemIndex_ + 1; i < count_; ++i) writeBlankItem(run_, i);
     run_.outputFile.writeByte('\n');
     // Wraps like the 32-bit counter it is rather than overflowing on a 2^31-line input.
     run_.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(run_.lineNumber) + 1U);
@@ -129,8 +182,11 @@ class Scanner {
   Run& run_;
   const unsigned char delimiter_;
   const bool quoteMode_;
-  const StopTable stopsPlain_;
-  const StopTable stopsQuoted_;
+  const bool upperMode_;
+  const ByteSet plainStops_;   // delimiter, LF, and the quote when it is special
+  const ByteSet quotedStops_;  // quote and LF
+  const int count_;
+  std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
   std::size_t fieldLength_ = 0;
   int itemIndex_ = 0;
@@ -146,10 +202,10 @@ int convertRecords(Run& run) {
   Scanner scanner(run);
   TextReader& input = run.inputFile;
   while (input.refill()) {
-    const unsigned char* end = input.end();
-    const unsigned char* begin = input.next();
+    unsigned char* end = input.end();
+    unsigned char* begin = input.next();
     input.skipTo(end);  // the block is consumed whole; an error ends the run anyway
-    scanner.scan(begin, end);
+    scanner.scan(begin, end, input.blockMayHoldNul());
   }
   scanner.finish();
   input.close();

@@ -13,13 +13,18 @@ namespace {
 constexpr unsigned char kCtrlZ = 0x1A;
 constexpr unsigned char kCarriageReturn = 0x0D;
 
-// Removes every CR in place; returns the new end. memchr finds the first one fast, and
-// most blocks hold a CR only at their line ends.
+// Removes every CR in place; returns the new end. Lines end in CR LF as a rule, so the
+// bytes between two CRs move as one block.
 unsigned char* dropCarriageReturns(unsigned char* begin, unsigned char* end) {
   auto* out = static_cast<unsigned char*>(std::memchr(begin, kCarriageReturn, static_cast<std::size_t>(end - begin)));
   if (out == nullptr) return end;
-  for (const unsigned char* in = out + 1; in != end; ++in) {
-    if (*in != kCarriageReturn) *out++ = *in;
+  for (unsigned char* in = out + 1; in < end;) {
+    auto* cr = static_cast<unsigned char*>(std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
+    unsigned char* stop = cr == nullptr ? end : cr;
+    const auto n = static_cast<std::size_t>(stop - in);
+    std::memmove(out, in, n);
+    out += n;
+    in = stop + 1;
   }
   return out;
 }
@@ -30,7 +35,7 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   file_ = file;
   name_ = name;
   blockSize_ = blockSize;
-  buffer_ = std::make_unique<unsigned char[]>(blockSize);
+  buffer_ = std::make_unique<unsigned char[]>(blockSize + kReadSlack);
   next_ = end_ = buffer_.get();
   ended_ = false;
 }
@@ -41,7 +46,7 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   memoryLeft_ = size;
   name_ = "";
   blockSize_ = std::max<std::size_t>(blockSize, 1);
-  buffer_ = std::make_unique<unsigned char[]>(blockSize_);
+  buffer_ = std::make_unique<unsigned char[]>(blockSize_ + kReadSlack);
   next_ = end_ = buffer_.get();
   ended_ = false;
 }
@@ -92,6 +97,7 @@ bool TextReader::readBlock() {
   }
   next_ = begin;
   end_ = dropCarriageReturns(begin, end);
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
   return true;
 }
 
@@ -176,7 +182,7 @@ void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
   if (unbuffered_) flush();
 }
 
-void TextWriter::writeRun(unsigned char c, std::int64_t count) {
+void TextWriter::writeRunSlow(unsigned char c, std::int64_t count) {
   while (count > 0) {
     if (used_ == capacity_) flush();
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(capacity_ - used_)));
@@ -189,9 +195,9 @@ void TextWriter::writeRun(unsigned char c, std::int64_t count) {
 
 void TextWriter::writePairs(unsigned char first, unsigned char second, std::int64_t count) {
   for (; count > 0; --count) {
-    if (capacity_ - used_ < 2) flush();
-    buffer_[used_++] = first;
-    buffer_[used_++] = second;
+    // Byte by byte: a buffer of one byte (a test's choice) cannot take a pair at once.
+    append(first);
+    append(second);
   }
   if (unbuffered_) flush();
 }

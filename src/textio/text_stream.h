@@ -24,6 +24,9 @@ using StreamFailure = void (*)(void* context);
 class TextReader {
  public:
   static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+  // Zeroed bytes behind every block, so that fixed-size copies of a field near the end of
+  // a block may read past it without leaving the buffer.
+  static constexpr std::size_t kReadSlack = 64;
 
   // Takes over a file opened by openForReading.
   void open(FileHandle file, const char* name, std::size_t blockSize = kDefaultBlockSize);
@@ -46,10 +49,14 @@ class TextReader {
   // Returns the count copied; 0 means no line is left.
   std::size_t readLine(unsigned char* buffer, std::size_t capacity);
 
-  // Bulk access for the scanner: the translated bytes not yet delivered.
-  const unsigned char* next() const { return next_; }
-  const unsigned char* end() const { return end_; }
-  void skipTo(const unsigned char* position) { next_ = position; }
+  // Bulk access for the scanner: the translated bytes not yet delivered. The buffer is the
+  // reader's own, so a caller may change bytes it has already taken (the item writers
+  // terminate a field in place, over the delimiter that ended it).
+  unsigned char* next() const { return next_; }
+  unsigned char* end() const { return end_; }
+  void skipTo(unsigned char* position) { next_ = position; }
+  // False when the current block is known to hold no NUL byte.
+  bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
   bool refill();
 
@@ -62,8 +69,9 @@ class TextReader {
   std::size_t memoryLeft_ = 0;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t blockSize_ = 0;
-  const unsigned char* next_ = nullptr;
-  const unsigned char* end_ = nullptr;
+  unsigned char* next_ = nullptr;
+  unsigned char* end_ = nullptr;
+  bool blockHasNul_ = true;
   bool ended_ = true;
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
@@ -108,16 +116,35 @@ class TextWriter {
   // Appends bytes that hold no LF. Field text can never hold one, since a line feed
   // always ends the field, so item writers skip the per-byte translation.
   void writeText(const unsigned char* data, std::size_t size) {
-    if (size <= capacity_ - used_) {
+    if (size <= 16 && capacity_ - used_ >= 16) {
+      copyShort(buffer_.get() + used_, data, size);  // most items are short: no call
+      used_ += size;
+    } else if (size <= capacity_ - used_) {
       std::memcpy(buffer_.get() + used_, data, size);
       used_ += size;
-      if (unbuffered_) flush();
     } else {
       writeTextSlow(data, size);
+      return;
     }
+    if (unbuffered_) flush();
   }
   // Appends count copies of a byte that is not LF; any count, in constant memory.
-  void writeRun(unsigned char c, std::int64_t count);
+  void writeRun(unsigned char c, std::int64_t count) {
+    if (count <= 16 && capacity_ - used_ >= 16) {
+      if (count <= 0) return;
+      std::memset(buffer_.get() + used_, c, 16);  // past the count is free buffer space
+      used_ += static_cast<std::size_t>(count);
+      if (unbuffered_) flush();
+    } else {
+      writeRunSlow(c, count);
+    }
+  }
+  // Room for size bytes straight in the buffer, or nullptr (no room, or unbuffered); the
+  // caller fills what it needs and commits that many. For the item writers' fast path.
+  unsigned char* reserve(std::size_t size) {
+    return capacity_ - used_ >= size && !unbuffered_ ? buffer_.get() + used_ : nullptr;
+  }
+  void commit(std::size_t size) { used_ += size; }
   // Appends count copies of the byte pair first, second (neither of them LF).
   void writePairs(unsigned char first, unsigned char second, std::int64_t count);
   // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
@@ -128,6 +155,21 @@ class TextWriter {
  private:
   void writeLineEnd();
   void writeTextSlow(const unsigned char* data, std::size_t size);
+  void writeRunSlow(unsigned char c, std::int64_t count);
+  // Copies size <= 16 bytes with at most four fixed-size moves, reading nothing past the end.
+  static void copyShort(unsigned char* to, const unsigned char* from, std::size_t size) {
+    if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  }
   void append(unsigned char c) {
     if (used_ == capacity_) flush();
     buffer_[used_++] = c;
