@@ -75,13 +75,30 @@ class Scanner {
       }
       unsigned char* stop = base + __builtin_ctzll(stops);
       stops &= stops - 1;
-      const auto length = static_cast<std::size_t>(stop - p);
-      if (*stop == '"' || length > kMaxFieldLength) {
+      unsigned char* field = p;
+      auto length = static_cast<std::size_t>(stop - p);
+      unsigned char c = *stop;
+      if (c == '"') {
+        // A quoted field: whole when its closing quote stands right before the delimiter
+        // or the line feed. Anything else (a doubled quote, text after the quote, no
+        // closing quote in the block) takes the byte-by-byte rules.
+        unsigned char* close = length == 0 ? quotedStops_.find(p + 1, end) : end;
+        if (close >= end - 1 || *close != '"' || (close[1] != delimiter && close[1] != '\n')) {
+          itemIndex_ = index;
+          return p;
+        }
+        field = p + 1;
+        length = static_cast<std::size_t>(close - field);
+        stop = close + 1;
+        c = *stop;
+        base = stop + 1;
+        stops = plainStops_.mask64(base) & bitsBelow(end - base);
+      }
+      if (length > kMaxFieldLength) {
         itemIndex_ = index;
         return p;
       }
-      const unsigned char c = *stop;
-      if (!items[index].write(out, p, length)) writeItem(run_, index, p, length, false);
+      if (!items[index].write(out, field, length)) writeItem(run_, index, field, length, false);
       p = stop + 1;
       lineHasBytes_ = true;
       if (c == delimiter && index + 1 < count_) {  // the next field of the same line
