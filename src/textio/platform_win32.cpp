@@ -1,0 +1,145 @@
+// Win32 side of the platform layer: handles opened in binary (our streams apply the text
+// rules themselves), volume and file-index identities, and the key wait on the console
+// input device.
+
+#include "textio/platform.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX  // keeps std::min and std::max usable
+#endif
+#include <windows.h>
+
+#include <algorithm>  // std::min
+
+#include "textio/console_keys.h"
+
+namespace tavrenso {
+
+namespace {
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+FileHandle fileOf(HANDLE handle) {
+  // GetStdHandle gives NULL for a process started without that stream.
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return kNoFile;
+  return reinterpret_cast<FileHandle>(handle);
+}
+
+// Both sharing modes: the user may have the input open in an editor, and the same-file
+// check must be able to open a name that is already open.
+constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The largest count that one ReadFile or WriteFile call takes.
+constexpr std::size_t kMaxTransfer = 0x40000000;
+
+bool isDirectory(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  // Devices and pipes have no such information; they are not directories either.
+  return GetFileInformationByHandle(handle, &info) != 0 &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+HANDLE consoleInput = INVALID_HANDLE_VALUE;
+}  // namespace
+
+FileHandle openForReading(const char* name) {
+  const HANDLE file = CreateFileA(name, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  if (isDirectory(file)) {
+    CloseHandle(file);
+    return kNoFile;
+  }
+  return fileOf(file);
+}
+
+FileHandle openForWriting(const char* name) {
+  // FILE_READ_ATTRIBUTES lets sameFile read the file index through this handle.
+  const HANDLE file = CreateFileA(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareReadWrite,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  if (isDirectory(file)) {
+    CloseHandle(file);
+    return kNoFile;
+  }
+  return fileOf(file);
+}
+
+void truncateFile(FileHandle file) {
+  const HANDLE handle = handleOf(file);
+  if (GetFileType(handle) != FILE_TYPE_DISK) return;
+  if (SetFilePointer(handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return;
+  SetEndOfFile(handle);
+}
+
+std::ptrdiff_t readFile(FileHandle file, unsigned char* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min(size, kMaxTransfer));
+  if (ReadFile(handleOf(file), buffer, wanted, &got, nullptr) != 0) return got;
+  // A pipe whose writer has gone reports its end as a broken pipe.
+  const DWORD error = GetLastError();
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+bool writeFile(FileHandle file, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
+    if (WriteFile(handleOf(file), data, chunk, &written, nullptr) == 0 || written == 0) {
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool closeFile(FileHandle file) { return CloseHandle(handleOf(file)) != 0; }
+
+bool sameFile(FileHandle a, FileHandle b) {
+  BY_HANDLE_FILE_INFORMATION ia;
+  BY_HANDLE_FILE_INFORMATION ib;
+  return GetFileInformationByHandle(handleOf(a), &ia) != 0 &&
+         GetFileInformationByHandle(handleOf(b), &ib) != 0 &&
+         ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+FileHandle standardOutputHandle() { return fileOf(GetStdHandle(STD_OUTPUT_HANDLE)); }
+FileHandle standardErrorHandle() { return fileOf(GetStdHandle(STD_ERROR_HANDLE)); }
+
+bool isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
+
+void openConsoleInput() {
+  if (consoleInput != INVALID_HANDLE_VALUE) return;
+  // The console itself, not standard input: a redirected input must not feed the wait.
+  consoleInput = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+}
+
+void closeConsoleInput() {
+  if (consoleInput != INVALID_HANDLE_VALUE) CloseHandle(consoleInput);
+  consoleInput = INVALID_HANDLE_VALUE;
+}
+
+// Mode 0 turns off line input, echo and Ctrl+C processing, so Ctrl+C is a key like any
+// other. Events already queued are kept: a key typed during the conversion ends the wait.
+void waitForKey() {
+  DWORD saved = 0;
+  if (consoleInput == INVALID_HANDLE_VALUE || GetConsoleMode(consoleInput, &saved) == 0) return;
+  if (SetConsoleMode(consoleInput, 0) == 0) return;
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (ReadConsoleInputA(consoleInput, &record, 1, &count) == 0 || count == 0) break;
+    if (record.EventType != KEY_EVENT) continue;  // mouse, focus, menu, window size
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    if (keyEventCounts({key.bKeyDown != 0, key.wVirtualKeyCode, key.uChar.AsciiChar,
+                        key.dwControlKeyState})) {
+      break;
+    }
+  }
+  SetConsoleMode(consoleInput, saved);
+}
+
+}  // namespace tavrenso
