@@ -38,14 +38,13 @@ struct ShortItem {
             static_cast<std::uint8_t>(item.width)};
   }
 
-  // False: nothing was written, take writeItem. Branch-free past the first tests: field
+  // Writes the item at to, which must have room for 2 * kMaxWidth bytes, and moves to past
+  // it; false: nothing was written, take writeItem. Branch-free past the first tests: field
   // lengths vary from line to line, and mispredicted branches cost more than the stores.
-  bool write(TextWriter& out, const unsigned char* text, std::size_t length) const {
+  bool write(unsigned char*& to, const unsigned char* text, std::size_t length) const {
     if (pad == 0 || length > kMaxWidth) return false;
     // A cut that needs a look (the text is read up to 32 bytes anyway).
     if ((length > width) & isLeadByte(text[width - 1])) return false;
-    unsigned char* to = out.reserve(2 * kMaxWidth);
-    if (to == nullptr) return false;
     if (rightAligned) {
       std::memset(to, pad, kMaxWidth);
       std::memcpy(to + (length < width ? width - length : 0), text, kMaxWidth);
@@ -53,7 +52,7 @@ struct ShortItem {
       std::memcpy(to, text, kMaxWidth);
       std::memset(to + length, ' ', kMaxWidth);
     }
-    out.commit(width);
+    to += width;
     return true;
   }
 };

@@ -55,11 +55,21 @@ class Scanner {
   // that needs the byte-by-byte rules (a quote, a field too long, one that spans blocks).
   unsigned char* scanWholeFields(unsigned char* p, unsigned char* end) {
     // Locals, not members: every byte stored into the output buffer may alias a member,
-    // which would make the compiler reload each of them per field.
+    // which would make the compiler reload each of them per field. The output cursor is a
+    // local too, handed back to the writer around every call that writes.
     TextWriter& out = run_.outputFile;
     const ShortItem* items = shortItems_.data();
     const unsigned char delimiter = delimiter_;
+    const int count = count_;
     int index = itemIndex_;
+    unsigned char* to = out.cursor();
+    unsigned char* const toLimit = out.limit();
+    const auto leave = [&](unsigned char* at) {
+      out.moveCursor(to);
+      itemIndex_ = index;
+      if (index > 0) lineHasBytes_ = true;  // a delimiter has ended a field of this line
+      return at;
+    };
     // The stops of 64 bytes at a time as bits: each field then costs a bit scan, not a
     // search of its own. The reader's slack makes the 64-byte reads safe past the end.
     unsigned char* base = p;
@@ -67,10 +77,7 @@ class Scanner {
     for (;;) {
       while (stops == 0) {
         base += 64;
-        if (base >= end) {
-          itemIndex_ = index;
-          return p;
-        }
+        if (base >= end) return leave(p);
         stops = plainStops_.mask64(base) & bitsBelow(end - base);
       }
       unsigned char* stop = base + __builtin_ctzll(stops);
@@ -83,10 +90,7 @@ class Scanner {
         // or the line feed. Anything else (a doubled quote, text after the quote, no
         // closing quote in the block) takes the byte-by-byte rules.
         unsigned char* close = length == 0 ? quotedStops_.find(p + 1, end) : end;
-        if (close >= end - 1 || *close != '"' || (close[1] != delimiter && close[1] != '\n')) {
-          itemIndex_ = index;
-          return p;
-        }
+        if (close >= end - 1 || *close != '"' || (close[1] != delimiter && close[1] != '\n')) return leave(p);
         field = p + 1;
         length = static_cast<std::size_t>(close - field);
         stop = close + 1;
@@ -94,20 +98,22 @@ class Scanner {
         base = stop + 1;
         stops = plainStops_.mask64(base) & bitsBelow(end - base);
       }
-      if (length > kMaxFieldLength) {
-        itemIndex_ = index;
-        return p;
+      if (length > kMaxFieldLength) return leave(p);
+      if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
+          !items[index].write(to, field, length)) {
+        out.moveCursor(to);
+        writeItem(run_, index, field, length, false);
+        to = out.cursor();
       }
-      if (!items[index].write(out, field, length)) writeItem(run_, index, field, length, false);
       p = stop + 1;
-      lineHasBytes_ = true;
-      if (c == delimiter && index + 1 < count_) {  // the next field of the same line
+      if (c == delimiter && index + 1 < count) {  // the next field of the same line
         ++index;
         continue;
       }
-      itemIndex_ = index;
+      leave(p);
       afterField(c);  // a line end, or one field too many
       index = itemIndex_;
+      to = out.cursor();
     }
   }
 

@@ -139,12 +139,12 @@ class TextWriter {
       writeRunSlow(c, count);
     }
   }
-  // Room for size bytes straight in the buffer, or nullptr (no room, or unbuffered); the
-  // caller fills what it needs and commits that many. For the item writers' fast path.
-  unsigned char* reserve(std::size_t size) {
-    return capacity_ - used_ >= size && !unbuffered_ ? buffer_.get() + used_ : nullptr;
-  }
-  void commit(std::size_t size) { used_ += size; }
+  // Direct access to the buffer for the item writers' fast path: bytes stored from the
+  // cursor up to the limit are the next bytes of the stream once the cursor is moved past
+  // them. An unbuffered writer offers no room.
+  unsigned char* cursor() const { return buffer_.get() + used_; }
+  unsigned char* limit() const { return unbuffered_ ? cursor() : buffer_.get() + capacity_; }
+  void moveCursor(unsigned char* to) { used_ = static_cast<std::size_t>(to - buffer_.get()); }
   // Appends count copies of the byte pair first, second (neither of them LF).
   void writePairs(unsigned char first, unsigned char second, std::int64_t count);
   // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
