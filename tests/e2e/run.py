@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""End-to-end cases: runs the built tool on the case tables beside this file and compares its
+output file, stdout, stderr and exit status byte for byte.
+
+    python3 tests/e2e/run.py [-k TEXT] [--platform posix|windows] [-j N] [-v] PROGRAM [ARGS...]
+
+PROGRAM [ARGS...] is the command prefix that starts the tool, so a Windows build runs as
+    run.py --platform windows /usr/lib/wine/wine64 /path/tavrenso.exe
+Each case runs in a fresh temporary directory that is its working directory, with relative file
+names (Wine maps them like any other), standard input from /dev/null and no controlling terminal.
+"""
+
+import argparse
+import concurrent.futures
+import glob
+import importlib
+import os
+import select
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+try:  # POSIX only; without them the terminal cases cannot run, and are skipped
+    import fcntl
+    import termios
+except ImportError:
+    fcntl = termios = None
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import caselib  # noqa: E402  (needs HERE on the path)
+from caselib import ABSENT, DIR, KEPT, Hardlink, Symlink  # noqa: E402
+
+# Tables are every cases_*.py here, plus the key-wait cases, which need a pseudo-terminal.
+TABLES = sorted(glob.glob(os.path.join(HERE, "cases_*.py"))) + [os.path.join(HERE, "pause_tty.py")]
+
+# Cases skipped on the Windows build (run under Wine), and why:
+# - tty cases: the key wait there reads the Windows console, which a Unix pseudo-terminal is not;
+#   its no-console path is covered by the -p cases that run without a terminal.
+# - posix cases: they name /proc or /dev paths, which a Windows program has no access to, or pass
+#   file names that are not text in the machine's encoding, which Wine turns into its ANSI code
+#   page by the locale and so changes before the tool sees them.
+SKIP_REASON = {"tty": "needs a POSIX terminal", "posix": "POSIX paths or byte names"}
+
+
+# ---------------------------------------------------------------------------- laying out a case
+
+def lay_out(root, files):
+    # Targets before the links that point at them.
+    ordered = sorted(files.items(), key=lambda kv: isinstance(kv[1], (Symlink, Hardlink)))
+    for path, content in ordered:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        if content is DIR:
+            os.mkdir(full)
+        elif isinstance(content, Symlink):
+            os.symlink(caselib.word_bytes(content.target), full)
+        elif isinstance(content, Hardlink):
+            os.link(os.path.join(root, caselib.word_bytes(content.target)), full)
+        else:
+            with open(full, "wb") as f:
+                f.write(content)
+
+
+def path_state(full):
+    """What a path holds, following links; a link's own target is part of the state."""
+    if not os.path.lexists(full):
+        return ("absent",)
+    link = os.readlink(full) if os.path.islink(full) else None
+    if os.path.isdir(full):
+        return ("dir", link)
+    try:
+        with open(full, "rb") as f:
+            return ("file", link, f.read())
+    except OSError as e:
+        return ("unreadable", link, e.strerror)
+
+
+def all_paths(root):
+    found = set()
+    for dirpath, dirnames, filenames in os.walk(root):
+        for name in dirnames + filenames:
+            found.add(os.path.relpath(os.path.join(dirpath, name), root))
+    return found
+
+
+def expected_paths(c):
+    paths = set()
+    for path in list(c.files) + ([c.output] if c.out is not ABSENT else []):
+        if os.path.isabs(path):
+            continue  # a device such as /dev/null, outside the case's directory
+        path = os.path.normpath(path)
+        while path not in (b"", b"."):
+            paths.add(path)
+            path = os.path.dirname(path)
+    return paths
+
+
+# ---------------------------------------------------------------------------- running the tool
+
+def run_plain(c, argv, cwd, timeout):
+    try:
+        # A session of its own: the tool has no controlling terminal, so /dev/tty cannot open
+        # and a pause ends at once instead of hanging the run.
+        p = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=timeout, start_new_session=os.name == "posix")
+    except subprocess.TimeoutExpired as e:
+        return None, e.stdout or b"", e.stderr or b"", [f"no end after {timeout} s (killed)"]
+    return p.returncode, p.stdout, p.stderr, []
+
+
+class _Collector(threading.Thread):
+    def __init__(self, stream):
+        super().__init__(daemon=True)
+        self.stream, self.data = stream, bytearray()
+
+    def run(self):
+        for chunk in iter(lambda: os.read(self.stream.fileno(), 4096), b""):
+            self.data += chunk
+
+
+RAW_FLAGS = {"ECHO": termios.ECHO, "ICANON": termios.ICANON, "ISIG": termios.ISIG} if termios else {}
+
+
+def run_under_terminal(c, argv, cwd, timeout):
+    """The tool with a pseudo-terminal as its controlling terminal (its stdio stay pipes and
+    /dev/null): the prompt must come, the tool must wait in raw mode, end on the key, and leave
+    the terminal as it found it with nothing of the key unread."""
+    problems = []
+    master, slave = os.openpty()
+    stop = threading.Event()
+
+    def drain_master():  # the echo of the typeahead; keeps the terminal's output queue empty
+        while not stop.is_set():
+            if select.select([master], [], [], 0.05)[0]:
+                try:
+                    os.read(master, 4096)
+                except OSError:
+                    return
+
+    drainer = threading.Thread(target=drain_master, daemon=True)
+    drainer.start()
+    try:
+        cooked = termios.tcgetattr(slave)
+        if c.tty.typeahead:
+            os.write(master, c.tty.typeahead)
+
+        def take_terminal():
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=take_terminal)
+        out, err = _Collector(proc.stdout), _Collector(proc.stderr)
+        out.start()
+        err.start()
+        deadline = time.monotonic() + timeout
+        while len(err.data) < len(c.err) and proc.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+        if c.tty.waits:
+            time.sleep(0.3)
+            if proc.poll() is not None:
+                problems.append("ended without waiting for a key")
+            else:
+                lflag = termios.tcgetattr(slave)[3]
+                still_on = [name for name, bit in RAW_FLAGS.items() if lflag & bit]
+                if still_on:
+                    problems.append("terminal not raw while waiting: " + " ".join(still_on) + " on")
+                os.write(master, c.tty.keys)
+        try:
+            proc.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            problems.append("still waiting 3 s after the key" if c.tty.waits else "waited for a key")
+            proc.kill()
+            proc.wait()
+        out.join()
+        err.join()
+        restored = termios.tcgetattr(slave)
+        if restored != cooked:
+            problems.append("terminal mode not restored: " + describe_mode_change(cooked, restored))
+        left = unread_input(slave)
+        if left:
+            problems.append(f"left unread on the terminal: {left!r}")
+        return proc.returncode, bytes(out.data), bytes(err.data), problems
+    finally:
+        stop.set()
+        drainer.join()
+        os.close(slave)
+        os.close(master)
+
+
+def describe_mode_change(before, after):
+    names = ["iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc"]
+    changed = [n for n, b, a in zip(names, before, after) if b != a]
+    lflag_lost = [n for n, bit in RAW_FLAGS.items() if before[3] & bit and not after[3] & bit]
+    return ", ".join(changed) + (" (" + " ".join(lflag_lost) + " off)" if lflag_lost else "")
+
+
+def unread_input(slave):
+    attrs = termios.tcgetattr(slave)
+    attrs[3] &= ~termios.ICANON  # a partial line counts as unread too
+    attrs[6][termios.VMIN], attrs[6][termios.VTIME] = 0, 0
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    left = b""
+    while select.select([slave], [], [], 0.05)[0]:
+        chunk = os.read(slave, 4096)
+        if not chunk:
+            break
+        left += chunk
+    return left
+
+
+# ---------------------------------------------------------------------------- checking
+
+def check_case(c, prefix, timeout, keep):
+    root = os.fsencode(tempfile.mkdtemp(prefix="tavrenso-e2e-"))
+    try:
+        lay_out(root, c.files)
+        before = {path: path_state(os.path.join(root, path)) for path in c.files}
+        output_before = path_state(os.path.join(root, c.output))
+        argv = prefix + c.args
+        runner = run_under_terminal if c.tty else run_plain
+        status, stdout, stderr, problems = runner(c, argv, root, timeout)
+        diffs = []  # (label, expected, got)
+        if status != c.status:
+            problems.append(f"exit status: expected {c.status}, got {status}")
+        if stdout != c.stdout:
+            diffs.append(("stdout", c.stdout, stdout))
+        if stderr != c.err:
+            diffs.append(("stderr", c.err, stderr))
+        problems += check_output(c, root, output_before, diffs)
+        for path, was in before.items():
+            if os.path.normpath(path) != os.path.normpath(c.output) and path_state(os.path.join(root, path)) != was:
+                problems.append(f"{show_name(path)} was changed, and only the output may be")
+        for path in sorted(all_paths(root) - expected_paths(c)):
+            problems.append(f"{show_name(path)} appeared, and nothing but the output may")
+        return problems, diffs
+    finally:
+        if keep:
+            print(f"kept {os.fsdecode(root)} for {c.name}")
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+
+
+def check_output(c, root, before, diffs):
+    name = show_name(c.output)
+    now = path_state(os.path.join(root, c.output))
+    if c.out is ABSENT:
+        return [] if now == ("absent",) else [f"output {name} exists, and must not"]
+    if c.out is KEPT:
+        if now == before:
+            return []
+        if before[0] == now[0] == "file":
+            diffs.append((f"output {name} (must be kept as it was)", before[2], now[2]))
+            return []
+        return [f"output {name} must be kept as it was: was {before[0]}, is {now[0]}"]
+    if now[0] != "file":
+        return [f"output {name}: expected {len(c.out)} bytes, but it is {now[0]}"]
+    if now[2] != c.out:
+        diffs.append((f"output {name}", c.out, now[2]))
+    return []
+
+
+def show_name(path):
+    return os.fsdecode(path)
+
+
+# ---------------------------------------------------------------------------- reporting
+
+def char_starts(data):
+    """Offsets where a Shift-JIS character begins, walking from the first byte."""
+    starts, i = [], 0
+    while i < len(data):
+        starts.append(i)
+        i += 2 if (0x81 <= data[i] <= 0x9F or 0xE0 <= data[i] <= 0xFC) and i + 1 < len(data) else 1
+    return starts
+
+
+def text_column(data, begin, end, starts):
+    cells = []
+    for i in (s for s in starts if begin <= s < end):
+        size = 2 if i + 1 < len(data) and (0x81 <= data[i] <= 0x9F or 0xE0 <= data[i] <= 0xFC) else 1
+        piece = data[i:i + size]
+        try:
+            ch = piece.decode("cp932")
+        except UnicodeDecodeError:
+            ch = None
+        if size == 2 and i + 1 < end and ch is not None:
+            cells.append(ch)  # two columns wide, like its two bytes
+        elif size == 1 and ch is not None and (0x20 <= piece[0] <= 0x7E or 0xA1 <= piece[0] <= 0xDF):
+            cells.append(ch)
+        else:
+            cells.append("." * min(size, end - i))
+    if starts and begin not in starts and begin > 0:
+        cells.insert(0, ".")  # the trail byte of a character begun on the row before
+    return "".join(cells)
+
+
+def hex_dump(data, first, indent="      "):
+    begin = max(0, first // 16 * 16 - 32)
+    end = min(len(data), begin + 256)
+    starts = char_starts(data)
+    lines = [] if begin == 0 else [indent + f"... {begin} bytes before"]
+    for row in range(begin, end, 16):
+        chunk = data[row:min(row + 16, end)]
+        hexes = " ".join(f"{b:02x}" for b in chunk)
+        lines.append(indent + f"{row:06x}  {hexes:<47}  {text_column(data, row, row + len(chunk), starts)}")
+    if end < len(data):
+        lines.append(indent + f"... {len(data) - end} bytes after")
+    if not data:
+        lines.append(indent + "(no bytes)")
+    return "\n".join(lines)
+
+
+def readable(data, limit=300):
+    text = data.decode("cp932", "backslashreplace")
+    return repr(text if len(text) <= limit else text[:limit] + "...")
+
+
+def report(c, problems, diffs, prefix):
+    lines = [f"FAIL {c.table}: {c.name}  ({c.where})",
+             "  command: " + " ".join(shlex.quote(os.fsdecode(w)) for w in prefix + c.args)]
+    lines += ["  " + p for p in problems]
+    for label, expected, got in diffs:
+        first = next((i for i, (a, b) in enumerate(zip(expected, got)) if a != b), min(len(expected), len(got)))
+        lines.append(f"  {label} differs at byte {first} (expected {len(expected)} bytes, got {len(got)})")
+        lines.append(f"    expected: {readable(expected)}")
+        lines.append(hex_dump(expected, first))
+        lines.append(f"    got:      {readable(got)}")
+        lines.append(hex_dump(got, first))
+    return "\n".join(lines)
+
+
+# ---------------------------------------------------------------------------- main
+
+def load_tables():
+    for path in TABLES:
+        importlib.import_module(os.path.splitext(os.path.basename(path))[0])
+    seen = {}
+    for c in caselib.CASES:
+        key = (c.table, c.name)
+        if key in seen:
+            raise SystemExit(f"{c.where}: case name already used at {seen[key]}")
+        seen[key] = c.where
+    return caselib.CASES
+
+
+def skip_reason(c, platform):
+    if c.tty and termios is None:
+        return SKIP_REASON["tty"]
+    if platform == "windows":
+        if c.tty:
+            return SKIP_REASON["tty"]
+        if c.posix:
+            return SKIP_REASON["posix"]
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("-k", action="append", default=[], metavar="TEXT",
+                        help="run only cases whose 'table: name' holds TEXT (repeatable, any matches)")
+    parser.add_argument("--platform", choices=["posix", "windows"],
+                        default=os.environ.get("TAVRENSO_E2E_PLATFORM"),
+                        help="the tool's platform (default: $TAVRENSO_E2E_PLATFORM, else windows when the "
+                             "command names a .exe, else posix)")
+    parser.add_argument("-j", type=int, default=os.cpu_count() or 1, help="cases run at once")
+    parser.add_argument("--timeout", type=float, default=20.0, help="seconds one run may take")
+    parser.add_argument("--keep", action="store_true", help="keep each case's directory")
+    parser.add_argument("-v", action="store_true", help="name every case run")
+    parser.add_argument("program", nargs=argparse.REMAINDER, help="the command that starts the tool")
+    options = parser.parse_args()
+    if not options.program:
+        parser.error("the command that starts the tool is missing")
+    prefix = [os.fsencode(os.path.abspath(options.program[0]) if os.path.exists(options.program[0])
+                          else options.program[0])]
+    prefix += [os.fsencode(os.path.abspath(w) if os.path.isfile(w) else w) for w in options.program[1:]]
+    platform = options.platform or ("windows" if any(w.lower().endswith(b".exe") for w in prefix) else "posix")
+
+    chosen = [c for c in load_tables()
+              if not options.k or any(k.lower() in f"{c.table}: {c.name}".lower() for k in options.k)]
+    skipped = [c for c in chosen if skip_reason(c, platform)]
+    to_run = [c for c in chosen if not skip_reason(c, platform)]
+    plain = [c for c in to_run if not c.tty]
+    # Terminal cases fork with a preexec hook, which must not race with other threads: run last, alone.
+    terminal = [c for c in to_run if c.tty]
+
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.j)) as pool:
+        futures = {pool.submit(check_case, c, prefix, options.timeout, options.keep): c for c in plain}
+        for future in concurrent.futures.as_completed(futures):
+            results[id(futures[future])] = future.result()
+    for c in terminal:
+        results[id(c)] = check_case(c, prefix, options.timeout, options.keep)
+
+    failed = 0
+    for c in to_run:
+        problems, diffs = results[id(c)]
+        if problems or diffs:
+            failed += 1
+            print(report(c, problems, diffs, prefix), flush=True)
+        elif options.v:
+            print(f"ok   {c.table}: {c.name}")
+    reasons = sorted({skip_reason(c, platform) for c in skipped})
+    if skipped:
+        print(f"{len(skipped)} skipped on {platform} ({'; '.join(reasons)})")
+    print(f"{len(to_run) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
