@@ -22,7 +22,7 @@ struct Converted {
 Converted convert(const std::string& items, const std::string& input, std::size_t blockSize, bool quotes) {
   tavrenso::Run run;
   for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-    run.table.entries[run.table.count++] = {static_cast<unsigned char>(items[i]), items[i + 1] - '0'};
+    run.table.entries[static_cast<std::size_t>(run.table.count++)] = {static_cast<unsigned char>(items[i]), items[i + 1] - '0'};
   }
   run.options.quoteMode = quotes ? 'Y' : 'N';
   Converted c{};
@@ -65,7 +65,7 @@ TEST(RecordScanner, GivesTheSameRecordsAtEveryBlockSize) {
 
 TEST(RecordScanner, TellsTheTwoLengthErrorsApartAtEveryBlockSize) {
   const std::string full(1024, 'x');
-  for (std::size_t size : {1, 7, 512, 4096}) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{512}, std::size_t{4096}}) {
     EXPECT_EQ(formatted(msg::kFieldTooLongAtEnd, {1, 1, 1024}), convert("M1", full + "x\n", size, false).errors);
     EXPECT_EQ(formatted(msg::kFieldTooLong, {1, 1, 1024}), convert("M1", full + "xx\n", size, false).errors);
     EXPECT_EQ(formatted(msg::kFieldTooLong, {1, 1, 1024}), convert("M1", "\"" + full + "\"\"\"\n", size, true).errors);

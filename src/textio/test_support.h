@@ -22,7 +22,8 @@ inline std::string formatted(const char* message, std::initializer_list<FormatAr
 // Bytes as "82 60 81 40 20", so that a failed comparison shows every byte.
 inline std::string hex(const std::string& bytes) {
   std::string out;
-  for (const unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     char piece[4];
     std::snprintf(piece, sizeof piece, out.empty() ? "%02x" : " %02x", c);
     out += piece;
