@@ -43,8 +43,7 @@ struct ShortItem {
   // lengths vary from line to line, and mispredicted branches cost more than the stores.
   bool write(unsigned char*& to, const unsigned char* text, std::size_t length) const {
     if (pad == 0 || length > kMaxWidth) return false;
-    // A cut that needs a look (the text is read up to 32 bytes anyway).
-    if ((length > width) & isLeadByte(text[width - 1])) return false;
+    if (length > width && isLeadByte(text[width - 1])) return false;  // a cut that needs a look
     if (rightAligned) {
       std::memset(to, pad, kMaxWidth);
       std::memcpy(to + (length < width ? width - length : 0), text, kMaxWidth);

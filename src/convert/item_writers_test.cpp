@@ -100,7 +100,7 @@ struct BlankCase {
 };
 const BlankCase kBlankCases[] = {
     {'9', 3, "   "}, {'M', 2, "  "}, {'X', 1, " "}, {'Z', 0, ""},
-    {'N', 4, "\x81\x40\x81\x40"}, {'N', 5, "\x81\x40\x81\x40 "}, {'N', -4, ""}, {'M', -1, ""},
+    {'N', 4, "\x81\x40\x81\x40"}, {'N', 5, "\x81\x40\x81\x40 "}, {'N', -4, ""}, {'N', -3, ""}, {'M', -1, ""},
 };
 
 TEST(ItemWriters, WritesBlankItems) {

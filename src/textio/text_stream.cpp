@@ -194,10 +194,17 @@ void TextWriter::writeRunSlow(unsigned char c, std::int64_t count) {
 }
 
 void TextWriter::writePairs(unsigned char first, unsigned char second, std::int64_t count) {
-  for (; count > 0; --count) {
-    // Byte by byte: a buffer of one byte (a test's choice) cannot take a pair at once.
-    append(first);
-    append(second);
+  // The pair four times over in one word, eight words a step.
+  const std::uint64_t word = (first | static_cast<std::uint64_t>(second) << 8) * 0x0001000100010001ULL;
+  unsigned char pattern[64];
+  for (std::size_t i = 0; i < sizeof pattern; i += 8) std::memcpy(pattern + i, &word, 8);
+  while (count > 0) {
+    if (capacity_ - used_ < 2) flush();
+    const std::size_t room = std::min(capacity_ - used_, sizeof pattern) / 2;
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(room)));
+    std::memcpy(buffer_.get() + used_, pattern, 2 * n);
+    used_ += 2 * n;
+    count -= static_cast<std::int64_t>(n);
   }
   if (unbuffered_) flush();
 }
