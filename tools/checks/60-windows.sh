@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiled with mingw-w64 into one self-contained tavrenso.exe,
+# then the whole end-to-end suite run through Wine with the same expectations as on Linux.
+set -euo pipefail
+
+need=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || command -v x86_64-w64-mingw32-g++ >/dev/null ||
+  need+=(g++-mingw-w64-x86-64-posix)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || need+=(locales)
+if [ ${#need[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+# Wine takes its ANSI code page from the locale: a Japanese one gives code page 932.
+locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DTAVRENSO_WERROR=ON >/dev/null
+cmake --build build/windows --target tavrenso -j "$JOBS"
+
+WINEPREFIX="$(mktemp -d)/wine"
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver -p  # one server for all cases: later starts take milliseconds
+trap '/usr/lib/wine/wineserver -k || true' EXIT
+# The first start builds the prefix; its services must not inherit the first case's pipes.
+/usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe
