@@ -10,42 +10,38 @@
 
 namespace tavrenso {
 
-// Up to three byte values to look for (repeat one to look for fewer). Built once per run,
-// so the search itself does no set-up.
+// Up to four byte values to look for (repeat one to look for fewer). Built once per run,
+// so the searches themselves do no set-up.
 class ByteSet {
  public:
-  ByteSet(unsigned char a, unsigned char b, unsigned char c)
-      : a_(a),
-        b_(b),
-        c_(c)
+  ByteSet(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
+      : bytes_{a, b, c, d}
 #if defined(__SSE2__)
         ,
         va_(_mm_set1_epi8(static_cast<char>(a))),
         vb_(_mm_set1_epi8(static_cast<char>(b))),
-        vc_(_mm_set1_epi8(static_cast<char>(c)))
+        vc_(_mm_set1_epi8(static_cast<char>(c))),
+        vd_(_mm_set1_epi8(static_cast<char>(d)))
 #endif
   {
   }
 
+  bool has(unsigned char b) const { return b == bytes_[0] || b == bytes_[1] || b == bytes_[2] || b == bytes_[3]; }
+
   // One bit per byte of p[0..64) that is in the set (bit i for p[i]). Reads all 64 bytes:
   // the caller must own them, and masks off the bits past its data.
   std::uint64_t mask64(const unsigned char* p) const {
+    std::uint64_t mask = 0;
 #if defined(__SSE2__)
-    std::uint64_t mask = 0;
     for (int i = 0; i < 4; ++i) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      const __m128i hit =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va_), _mm_cmpeq_epi8(v, vb_)), _mm_cmpeq_epi8(v, vc_));
-      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * i);
+      mask |= static_cast<std::uint64_t>(hits16(p + 16 * i)) << (16 * i);
     }
-    return mask;
 #else
-    std::uint64_t mask = 0;
     for (int i = 0; i < 64; ++i) {
-      if (p[i] == a_ || p[i] == b_ || p[i] == c_) mask |= std::uint64_t{1} << i;
+      if (has(p[i])) mask |= std::uint64_t{1} << i;
     }
-    return mask;
 #endif
+    return mask;
   }
 
   // The first byte in [p, end) of the set; end when there is none. Sixteen bytes a step
@@ -53,22 +49,28 @@ class ByteSet {
   unsigned char* find(unsigned char* p, unsigned char* end) const {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hit =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va_), _mm_cmpeq_epi8(v, vb_)), _mm_cmpeq_epi8(v, vc_));
-      if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      if (const unsigned mask = hits16(p)) return p + __builtin_ctz(mask);
     }
 #endif
     for (; p != end; ++p) {
-      if (*p == a_ || *p == b_ || *p == c_) return p;
+      if (has(*p)) return p;
     }
     return end;
   }
 
  private:
-  unsigned char a_, b_, c_;
 #if defined(__SSE2__)
-  __m128i va_, vb_, vc_;
+  unsigned hits16(const unsigned char* p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, va_), _mm_cmpeq_epi8(v, vb_));
+    const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, vc_), _mm_cmpeq_epi8(v, vd_));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+  }
+#endif
+
+  unsigned char bytes_[4];
+#if defined(__SSE2__)
+  __m128i va_, vb_, vc_, vd_;
 #endif
 };
 

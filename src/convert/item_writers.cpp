@@ -41,9 +41,7 @@ inline void writeCut(TextWriter& out, const unsigned char* text, std::size_t len
 void writeFullWidthPad(TextWriter& out, std::int64_t count) {
   if (count <= 0) return;  // a negative width writes nothing, not even its odd space
   out.writePairs(kFullWidthSpace[0], kFullWidthSpace[1], count / 2);
-  // An odd width ends in one single-byte space; a negative one (the blank form of a negative
-  // width) gives -1 here and writes nothing.
-  if (count % 2 == 1) out.writeRun(' ', 1);
+  if (count % 2 == 1) out.writeRun(' ', 1);  // an odd width ends in one single-byte space
 }
 
 // The field is terminated after its text; text is its length up to the first NUL.

@@ -26,8 +26,8 @@ class Scanner {
         delimiter_(run.options.delimiter),
         quoteMode_(run.options.quoteMode == 'Y'),
         upperMode_(run.options.upperMode == 'Y'),
-        plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n'),
-        quotedStops_('"', '\n', '\n'),
+        plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
+        quotedStops_('"', '\n', '\r', '\r'),
         count_(run.table.count) {
     for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode_);
   }
@@ -78,25 +78,40 @@ class Scanner {
       while (stops == 0) {
         base += 64;
         if (base >= end) return leave(p);
-        stops = plainStops_.mask64(base) & bitsBelow(end - base);
+        // p may stand one past base, behind a CR LF whose LF began this chunk.
+        stops = plainStops_.mask64(base) & bitsBelow(end - base) & ~bitsBelow(p - base);
       }
       unsigned char* stop = base + __builtin_ctzll(stops);
       stops &= stops - 1;
       unsigned char* field = p;
       auto length = static_cast<std::size_t>(stop - p);
       unsigned char c = *stop;
-      if (c == '"') {
+      if (c == '\r') {
+        // CR LF ends the line like LF alone; a CR anywhere else is dropped from inside
+        // its field, which takes the byte-by-byte rules.
+        if (stop + 1 == end || stop[1] != '\n') return leave(p);
+        ++stop;
+        c = '\n';
+        if (stop - base < 64) stops &= stops - 1;  // the LF's own bit
+      } else if (c == '"') {
         // A quoted field: whole when its closing quote stands right before the delimiter
         // or the line feed. Anything else (a doubled quote, text after the quote, no
         // closing quote in the block) takes the byte-by-byte rules.
         unsigned char* close = length == 0 ? quotedStops_.find(p + 1, end) : end;
-        if (close >= end - 1 || *close != '"' || (close[1] != delimiter && close[1] != '\n')) return leave(p);
+        if (close >= end - 1 || *close != '"') return leave(p);
+        stop = close + 1;
+        if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+        c = *stop;
+        if (c != delimiter && c != '\n') return leave(p);
         field = p + 1;
         length = static_cast<std::size_t>(close - field);
-        stop = close + 1;
-        c = *stop;
-        base = stop + 1;
-        stops = plainStops_.mask64(base) & bitsBelow(end - base);
+        // The stops inside the quotes are no stops: go on behind the field's end.
+        if (stop + 1 - base < 64) {
+          stops &= ~bitsBelow(stop + 1 - base);
+        } else {
+          base = stop + 1;
+          stops = plainStops_.mask64(base) & bitsBelow(end - base);
+        }
       }
       if (length > kMaxFieldLength) return leave(p);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
@@ -117,7 +132,11 @@ class Scanner {
     }
   }
 
-  static std::uint64_t bitsBelow(std::ptrdiff_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+  // The low n bits set, for n from below 0 (none) to above 64 (all).
+  static std::uint64_t bitsBelow(std::ptrdiff_t n) {
+    if (n <= 0) return 0;
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  }
 
   // A last line that lacks its line feed is completed as if one followed, so no delivered
   // byte is lost; the end of the data after a line feed adds nothing.
@@ -127,6 +146,7 @@ class Scanner {
 
  private:
   void handle(unsigned char c) {
+    if (c == '\r') return;  // dropped wherever it stands, as if it had never been read
     lineHasBytes_ = true;
     if (c == delimiter_ && state_ != ScanState::Quoted) {  // classes tested in this order
       endField(c);
@@ -206,8 +226,8 @@ class Scanner {
   const unsigned char delimiter_;
   const bool quoteMode_;
   const bool upperMode_;
-  const ByteSet plainStops_;   // delimiter, LF, and the quote when it is special
-  const ByteSet quotedStops_;  // quote and LF
+  const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
+  const ByteSet quotedStops_;  // quote, LF and CR
   const int count_;
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
@@ -220,6 +240,7 @@ class Scanner {
 }  // namespace
 
 int convertRecords(Run& run) {
+  run.inputFile.keepCarriageReturns();
   run.inputFile.setFailure(&failInputRead, &run);
   run.outputFile.setFailure(&failOutputWrite, &run);
   Scanner scanner(run);

@@ -1,10 +1,14 @@
-// The record scanner in process: the same records whatever the size of the reader's blocks,
-// since the scanner copies runs of ordinary bytes straight out of each block.
+// The record scanner in process: the same records whatever the size of the reader's blocks
+// and of the output buffer. A whole field inside a block takes the fast path, every other
+// one the byte-by-byte rules, so block size 1 (next to no fast path) is the oracle for the
+// others.
 
 #include "convert/record_scanner.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "textio/console.h"
@@ -19,15 +23,14 @@ struct Converted {
   std::string output, errors;
 };
 
-Converted convert(const std::string& items, const std::string& input, std::size_t blockSize, bool quotes) {
+Converted convertTable(const ItemTable& table, const Options& options, const std::string& input,
+                       std::size_t blockSize, std::size_t outputBuffer) {
   tavrenso::Run run;
-  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
-    run.table.entries[static_cast<std::size_t>(run.table.count++)] = {static_cast<unsigned char>(items[i]), items[i + 1] - '0'};
-  }
-  run.options.quoteMode = quotes ? 'Y' : 'N';
+  run.table = table;
+  run.options = options;
   Converted c{};
   run.inputFile.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
-  run.outputFile.openMemory(&c.output, 5);
+  run.outputFile.openMemory(&c.output, outputBuffer);
   run.standardError.openMemory(&c.errors, 0);
   run.standardOutput.openMemory(&c.errors, 0);
   try {
@@ -36,6 +39,17 @@ Converted convert(const std::string& items, const std::string& input, std::size_
     c.status = ended.status;
   }
   return c;
+}
+
+Converted convert(const std::string& items, const std::string& input, std::size_t blockSize, bool quotes,
+                  std::size_t outputBuffer = 5) {
+  ItemTable table;
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    table.entries[static_cast<std::size_t>(table.count++)] = {static_cast<unsigned char>(items[i]), items[i + 1] - '0'};
+  }
+  Options options;
+  options.quoteMode = quotes ? 'Y' : 'N';
+  return convertTable(table, options, input, blockSize, outputBuffer);
 }
 
 struct ScanCase {
@@ -51,14 +65,57 @@ const ScanCase kScanCases[] = {
     {"the last line is completed", "M3M1", true, "a,b\n\"c,d", "a  b\r\nc,d \r\n"},
     {"Ctrl-Z ends the data", "M1", false, "a\nb\x1a" "c\n", "a\r\nb\r\n"},
     {"empty lines are records", "9290", false, "\n\n", "00\r\n00\r\n"},
+    {"a CR inside a field vanishes", "M4M2", true, "a\rb,\"c\rd\"\r\r\n", "ab  cd\r\n"},
+    {"CR LF after a quoted field", "M2M2", true, "\"a\",\"b\"\r\n\"c\"\r\n", "a b \r\nc   \r\n"},
+    {"a CR alone at the end adds no record", "M1", false, "a\n\r\r", "a\r\n"},
+    {"fields across 64-byte chunks", "M9M9Z9", false,
+     "aaaaaaaaa,bbbbbbbbb,ccccccccc\r\naaaaaaaaa,bbbbbbbbb,ccccccccc\r\naaaaaaaaa,bbbbbbbbb,ccccccccc\r\n",
+     "aaaaaaaaabbbbbbbbbccccccccc\r\naaaaaaaaabbbbbbbbbccccccccc\r\naaaaaaaaabbbbbbbbbccccccccc\r\n"},
 };
 
 TEST(RecordScanner, GivesTheSameRecordsAtEveryBlockSize) {
   for (const ScanCase& c : kScanCases) {
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      const Converted got = convert(c.items, c.input, size, c.quotes);
-      EXPECT_EQ(0, got.status) << c.name << ", block " << size;
-      EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << ", block " << size;
+      for (const std::size_t outputBuffer : {std::size_t{5}, std::size_t{4096}}) {
+        const Converted got = convert(c.items, c.input, size, c.quotes, outputBuffer);
+        EXPECT_EQ(0, got.status) << c.name << ", block " << size;
+        EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << ", block " << size << ", buffer " << outputBuffer;
+      }
+    }
+  }
+}
+
+// Random lines of the bytes that matter to the scanner and the writers (delimiters,
+// quotes, CR, LF, NUL, lead and trail bytes, runs of letters) through random tables: every
+// block size must give the bytes, messages and status of block size 1.
+TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
+  const std::string alphabet[] = {"a", "b", "z", ",", "\t", "\"", "\n", "\r", std::string(1, '\0'), "\x82",
+                                  "\xa0", "\x82\xa0", "\xb6\xde", "abcdefghijklmnopqrstuvwxyz0123456789"};
+  const char types[] = {'M', 'M', '9', 'Z', 'N', 'X'};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245U + 12345U;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 300; ++round) {
+    ItemTable table;
+    table.count = static_cast<int>(next(6));
+    for (int i = 0; i < table.count; ++i) {
+      table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>(types[next(6)]),
+                                                    static_cast<std::int32_t>(next(40)) - 2};
+    }
+    Options options;
+    options.delimiter = next(4) == 0 ? '\t' : ',';
+    options.quoteMode = next(2) == 0 ? 'Y' : 'N';
+    options.upperMode = next(4) == 0 ? 'Y' : 'N';
+    std::string input;
+    for (std::uint32_t n = next(400); n > 0; --n) input += alphabet[next(std::size(alphabet))];
+    const Converted oracle = convertTable(table, options, input, 1, 4096);
+    for (const std::size_t size : {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{65536}}) {
+      const Converted got = convertTable(table, options, input, size, 4096);
+      EXPECT_EQ(oracle.status, got.status) << "round " << round << ", block " << size;
+      EXPECT_EQ(hex(oracle.output), hex(got.output)) << "round " << round << ", block " << size;
+      EXPECT_EQ(hex(oracle.errors), hex(got.errors)) << "round " << round << ", block " << size;
     }
   }
 }

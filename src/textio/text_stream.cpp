@@ -96,7 +96,7 @@ bool TextReader::readBlock() {
     ended_ = true;
   }
   next_ = begin;
-  end_ = dropCarriageReturns(begin, end);
+  end_ = keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
   blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
   return true;
 }
@@ -119,8 +119,8 @@ void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize)
   name_ = name;
   unbuffered_ = bufferSize == 0;
   // An unbuffered writer still collects one call's bytes, so that a message reaches its
-  // destination whole, in one write.
-  capacity_ = unbuffered_ ? 512 : bufferSize;
+  // destination whole, in one write. Any buffer takes at least a byte pair (writePairs).
+  capacity_ = unbuffered_ ? 512 : std::max<std::size_t>(bufferSize, 2);
   buffer_ = std::make_unique<unsigned char[]>(capacity_);
   used_ = 0;
   failed_ = false;

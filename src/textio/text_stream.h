@@ -55,6 +55,10 @@ class TextReader {
   unsigned char* next() const { return next_; }
   unsigned char* end() const { return end_; }
   void skipTo(unsigned char* position) { next_ = position; }
+  // Leaves the CR bytes in the blocks, for a caller that drops them itself while it looks
+  // at every byte anyway (the record scanner: cheaper than moving each line's bytes).
+  // readByte and readLine then deliver CRs too.
+  void keepCarriageReturns() { keepCarriageReturns_ = true; }
   // False when the current block is known to hold no NUL byte.
   bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
@@ -72,6 +76,7 @@ class TextReader {
   unsigned char* next_ = nullptr;
   unsigned char* end_ = nullptr;
   bool blockHasNul_ = true;
+  bool keepCarriageReturns_ = false;
   bool ended_ = true;
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
