@@ -4,8 +4,6 @@
 #include "textio/text_stream.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 
 namespace tavrenso {
 
@@ -229,9 +227,18 @@ void TextWriter::writeFormatted(const char* format, std::initializer_list<Format
     } else if (arg == args.end()) {
       continue;  // a missing argument writes nothing rather than reading past the list
     } else if (*f == 'd') {
-      char digits[24];
-      const int n = std::snprintf(digits, sizeof digits, "%" PRId64, (arg++)->number);
-      for (int i = 0; i < n; ++i) put(static_cast<unsigned char>(digits[i]));
+      const std::int64_t n = (arg++)->number;
+      // Digits from the right; the magnitude as unsigned, so that the most negative value
+      // has one too.
+      std::uint64_t magnitude = n < 0 ? 0U - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+      unsigned char digits[20];
+      std::size_t count = 0;
+      do {
+        digits[count++] = static_cast<unsigned char>('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      if (n < 0) put('-');
+      while (count > 0) put(digits[--count]);
     } else {
       const char* text = (arg++)->text;
       for (; text != nullptr && *text != 0; ++text) put(static_cast<unsigned char>(*text));

@@ -69,8 +69,8 @@ TEST(TextWriter, FormatsArgumentsAsDataNeverAsFormat) {
   std::string sink;
   TextWriter writer;
   writer.openMemory(&sink, 0);
-  writer.writeFormatted("(%s) %d%%", {"%s%n%d", 7});
-  EXPECT_EQ("(%s%n%d) 7%", sink);  // unbuffered: there before any close
+  writer.writeFormatted("(%s) %d%% %d %d %d", {"%s%n%d", 7, 0, -2147483647 - 1, 1024});
+  EXPECT_EQ("(%s%n%d) 7% 0 -2147483648 1024", sink);  // unbuffered: there before any close
 }
 
 TEST(TextWriter, WritesLongRunsInPieces) {

@@ -56,6 +56,7 @@ case("X signs", defs="X,8\n", data="。「」、・ー゛゜\n", out="｡｢｣�
 case("X voiced and semi-voiced katakana split in two", defs="X,6\n", data="パヴガ\n", out="ﾊﾟｳﾞｶﾞ\n")
 case("X full-width signs with ASCII forms", defs="X,9\n", data=b"\x81\x7c\x81\x5f\x81\x60\xfa\x57\xee\xfc\xfa\x56\xee\xfb\x81\x49\n", out=b"-\\~\"\"''! \r\n")
 case("X ￥ and Greek are scrubbed", defs="X,4\n", data="￥α\n", out="    \n", stdout=NOTICE(1, 1) * 2)
+case("X a hundred notices all reach stdout, in order", defs="M,1\nX,200\n", data="a," + "漢" * 100 + "\nb,字\n", out="a" + " " * 200 + "\nb" + " " * 200 + "\n", stdout=NOTICE(1, 2) * 100 + NOTICE(2, 2))
 case("X notices on line 3 after empty lines", defs="X,2\n", data="\n\n漢\n", out="  \n  \n  \n", stdout=NOTICE(3, 1))
 
 # N: full width, padded with full-width spaces, exactly W bytes

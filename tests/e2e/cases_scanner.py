@@ -55,6 +55,8 @@ case("CR CR LF is one line end", defs=T3, data="a\r\r\nb\n", out="a" + " " * 12 
 case("a CR inside a field vanishes", defs=T3, data="a\rb,c\n", out="ab   c       \n")
 case("a Ctrl-Z ends the input inside a line", defs=T3, data="a,b\nc,\x1ad\n", out="a    b       \nc" + " " * 12 + "\n")
 case("nothing after a Ctrl-Z is read", defs=T3, data="a\n\x1a,,,,\n", out="a" + " " * 12 + "\n")
+case("CR LF across many blocks", defs="M,100\n", data="".join("x" * (i % 100) + "\r\n" for i in range(3000)), out="".join("x" * (i % 100) + " " * (100 - i % 100) + "\n" for i in range(3000)))
+case("a Ctrl-Z far into the input", defs="M,3\n", data="abc\n" * 50000 + "\x1a" + "abcd,e\n", out="abc\n" * 50000)
 case("a Ctrl-Z first reads as empty", defs=T3, data="\x1aa,b\n", out=b"")
 
 # delimiters: comma or TAB, the other one a field byte

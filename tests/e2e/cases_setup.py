@@ -56,6 +56,7 @@ case("in -f def out", args=["in", "-f", "def", "out"], defs=DEFS, data=DATA, out
 case("in out -f def", args=["in", "out", "-f", "def"], defs=DEFS, data=DATA, out=OUT)
 case("-f a -f b uses b", args=["-f", "a", "-f", "b", "in", "out"], files={"a": "?,1\n", "b": DEFS}, data=DATA, out=OUT)
 case("-ff def: f twice in one word", args=["-ff", "def", "in", "out"], defs=DEFS, data=DATA, out=OUT)
+case("-f -t def: an option word between -f and its name", args=["-f", "-t", "def", "in", "out"], defs=DEFS, data=MIXED, out=BY_TAB)
 case("-f -f def: f twice in a row", args=["-f", "-f", "def", "in", "out"], defs=DEFS, data=DATA, out=OUT)
 case("the definition may also be the input", args=["-f", "in", "in", "out"], data="M,3\n", out="M  ", err=TOO_MANY_FIELDS(1, 1), status=1)
 

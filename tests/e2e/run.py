@@ -32,6 +32,7 @@ except ImportError:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # the tables are imported; leave no __pycache__ in the tree
 
 import caselib  # noqa: E402  (needs HERE on the path)
 from caselib import ABSENT, DIR, KEPT, Hardlink, Symlink  # noqa: E402
@@ -42,9 +43,10 @@ TABLES = sorted(glob.glob(os.path.join(HERE, "cases_*.py"))) + [os.path.join(HER
 # Cases skipped on the Windows build (run under Wine), and why:
 # - tty cases: the key wait there reads the Windows console, which a Unix pseudo-terminal is not;
 #   its no-console path is covered by the -p cases that run without a terminal.
-# - posix cases: they name /proc or /dev paths, which a Windows program has no access to, or pass
-#   file names that are not text in the machine's encoding, which Wine turns into its ANSI code
-#   page by the locale and so changes before the tool sees them.
+# - posix cases: they name /proc or /dev paths, which a Windows program has no access to; or a
+#   file named *, which Windows forbids; or pass file names that are not text in the machine's
+#   encoding, which Wine turns into its ANSI code page by the locale, changing them before the
+#   tool sees them.
 SKIP_REASON = {"tty": "needs a POSIX terminal", "posix": "POSIX paths or byte names"}
 
 
@@ -225,7 +227,10 @@ def check_case(c, prefix, timeout, keep):
         output_before = path_state(os.path.join(root, c.output))
         argv = prefix + c.args
         runner = run_under_terminal if c.tty else run_plain
-        status, stdout, stderr, problems = runner(c, argv, root, timeout)
+        try:
+            status, stdout, stderr, problems = runner(c, argv, root, timeout)
+        except OSError as e:  # a missing or half-written binary: a failed case, not a crash
+            return [f"the tool could not be started: {e}"], []
         diffs = []  # (label, expected, got)
         if status != c.status:
             problems.append(f"exit status: expected {c.status}, got {status}")
@@ -390,6 +395,11 @@ def main():
     # Terminal cases fork with a preexec hook, which must not race with other threads: run last, alone.
     terminal = [c for c in to_run if c.tty]
 
+    if platform == "windows" and to_run:
+        # Wine builds its prefix on the first start; cases started together would race on that
+        # and fail with Wine's own messages. One start beforehand, its result unused.
+        subprocess.run(prefix, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120, cwd=tempfile.gettempdir())
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.j)) as pool:
         futures = {pool.submit(check_case, c, prefix, options.timeout, options.keep): c for c in plain}
