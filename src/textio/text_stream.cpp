@@ -163,11 +163,6 @@ void TextWriter::flush() {
   }
 }
 
-void TextWriter::writeLineEnd() {
-  append('\r');
-  append('\n');
-}
-
 void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == capacity_) flush();

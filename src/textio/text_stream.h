@@ -158,7 +158,16 @@ class TextWriter {
   void flush();
 
  private:
-  void writeLineEnd();
+  void writeLineEnd() {
+    if (capacity_ - used_ >= 2) {  // once per record: worth keeping off a call
+      buffer_[used_] = '\r';
+      buffer_[used_ + 1] = '\n';
+      used_ += 2;
+    } else {
+      append('\r');
+      append('\n');
+    }
+  }
   void writeTextSlow(const unsigned char* data, std::size_t size);
   void writeRunSlow(unsigned char c, std::int64_t count);
   // Copies size <= 16 bytes with at most four fixed-size moves, reading nothing past the end.
