@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -71,6 +72,68 @@ class ByteSet {
   unsigned char bytes_[4];
 #if defined(__SSE2__)
   __m128i va_, vb_, vc_, vd_;
+#endif
+};
+
+// The bytes that end or open a field, as two bit masks of 64 bytes: delimiters apart from
+// the rest (LF, CR and, when quotes count, the quote), since inside quotes only the rest
+// counts.
+class FieldStops {
+ public:
+  struct Masks {
+    std::uint64_t all = 0;     // delimiters and others
+    std::uint64_t others = 0;  // LF, CR, and the quote when it counts
+  };
+
+  FieldStops(unsigned char delimiter, bool quotes)
+      : delimiter_(delimiter), quote_(quotes ? '"' : '\n')
+#if defined(__SSE2__)
+        ,
+        vd_(_mm_set1_epi8(static_cast<char>(delimiter))),
+        vq_(_mm_set1_epi8(static_cast<char>(quote_))),
+        vlf_(_mm_set1_epi8('\n')),
+        vcr_(_mm_set1_epi8('\r'))
+#endif
+  {
+  }
+
+  // The masks of base[0..64), keeping only the bits of [from, end). Reads all 64 bytes.
+  Masks at(const unsigned char* base, const unsigned char* from, const unsigned char* end) const {
+    Masks m;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 16 * i));
+      const __m128i other =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vlf_), _mm_cmpeq_epi8(v, vcr_)), _mm_cmpeq_epi8(v, vq_));
+      const __m128i all = _mm_or_si128(other, _mm_cmpeq_epi8(v, vd_));
+      m.all |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(all))) << (16 * i);
+      m.others |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+      const unsigned char b = base[i];
+      const bool other = b == '\n' || b == '\r' || b == quote_;
+      if (other) m.others |= std::uint64_t{1} << i;
+      if (other || b == delimiter_) m.all |= std::uint64_t{1} << i;
+    }
+#endif
+    const std::uint64_t keep = bitsBelow(end - base) & ~bitsBelow(from - base);
+    m.all &= keep;
+    m.others &= keep;
+    return m;
+  }
+
+  // The low n bits set, for n from below 0 (none) to above 64 (all).
+  static std::uint64_t bitsBelow(std::ptrdiff_t n) {
+    if (n <= 0) return 0;
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  }
+
+ private:
+  unsigned char delimiter_;
+  unsigned char quote_;  // the quote when it counts, else a repeat of LF
+#if defined(__SSE2__)
+  __m128i vd_, vq_, vlf_, vcr_;
 #endif
 };
 

@@ -28,6 +28,7 @@ class Scanner {
         upperMode_(run.options.upperMode == 'Y'),
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
+        fieldStops_(delimiter_, quoteMode_),
         count_(run.table.count) {
     for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode_);
   }
@@ -73,16 +74,19 @@ class Scanner {
     // The stops of 64 bytes at a time as bits: each field then costs a bit scan, not a
     // search of its own. The reader's slack makes the 64-byte reads safe past the end.
     unsigned char* base = p;
-    std::uint64_t stops = plainStops_.mask64(base) & bitsBelow(end - base);
+    FieldStops::Masks stops = fieldStops_.at(base, p, end);
+    const auto nextChunk = [&] {
+      base += 64;
+      if (base >= end) return false;
+      stops = fieldStops_.at(base, p, end);  // p may stand past base, behind a CR LF
+      return true;
+    };
     for (;;) {
-      while (stops == 0) {
-        base += 64;
-        if (base >= end) return leave(p);
-        // p may stand one past base, behind a CR LF whose LF began this chunk.
-        stops = plainStops_.mask64(base) & bitsBelow(end - base) & ~bitsBelow(p - base);
+      while (stops.all == 0) {
+        if (!nextChunk()) return leave(p);
       }
-      unsigned char* stop = base + __builtin_ctzll(stops);
-      stops &= stops - 1;
+      const int at = __builtin_ctzll(stops.all);
+      unsigned char* stop = base + at;
       unsigned char* field = p;
       auto length = static_cast<std::size_t>(stop - p);
       unsigned char c = *stop;
@@ -92,27 +96,31 @@ class Scanner {
         if (stop + 1 == end || stop[1] != '\n') return leave(p);
         ++stop;
         c = '\n';
-        if (stop - base < 64) stops &= stops - 1;  // the LF's own bit
       } else if (c == '"') {
         // A quoted field: whole when its closing quote stands right before the delimiter
-        // or the line feed. Anything else (a doubled quote, text after the quote, no
-        // closing quote in the block) takes the byte-by-byte rules.
-        unsigned char* close = length == 0 ? quotedStops_.find(p + 1, end) : end;
-        if (close >= end - 1 || *close != '"') return leave(p);
+        // or the line end. Anything else (a doubled quote, text after the quote, no closing
+        // quote in the block) takes the byte-by-byte rules. Inside, only the others count.
+        if (length != 0) return leave(p);
+        stops.others &= ~FieldStops::bitsBelow(at + 1);
+        while (stops.others == 0) {
+          if (!nextChunk()) return leave(p);
+        }
+        unsigned char* close = base + __builtin_ctzll(stops.others);
+        if (*close != '"' || close + 1 == end) return leave(p);
         stop = close + 1;
         if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
         c = *stop;
         if (c != delimiter && c != '\n') return leave(p);
         field = p + 1;
         length = static_cast<std::size_t>(close - field);
-        // The stops inside the quotes are no stops: go on behind the field's end.
-        if (stop + 1 - base < 64) {
-          stops &= ~bitsBelow(stop + 1 - base);
-        } else {
-          base = stop + 1;
-          stops = plainStops_.mask64(base) & bitsBelow(end - base);
-        }
       }
+      // Go on behind the byte that ended the field.
+      if (stop == base + at) {
+        stops.all &= stops.all - 1;  // the common case: the lowest stop was the field's end
+      } else {
+        stops.all &= ~FieldStops::bitsBelow(stop + 1 - base);
+      }
+      stops.others &= stops.all;
       if (length > kMaxFieldLength) return leave(p);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
@@ -130,12 +138,6 @@ class Scanner {
       index = itemIndex_;
       to = out.cursor();
     }
-  }
-
-  // The low n bits set, for n from below 0 (none) to above 64 (all).
-  static std::uint64_t bitsBelow(std::ptrdiff_t n) {
-    if (n <= 0) return 0;
-    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
   }
 
   // A last line that lacks its line feed is completed as if one followed, so no delivered
@@ -228,6 +230,7 @@ class Scanner {
   const bool upperMode_;
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
+  const FieldStops fieldStops_;
   const int count_;
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
