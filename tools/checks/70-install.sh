@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The install: the tool and both man pages land under the prefix, the tool runs from
+# there, and the pages render without a warning.
+set -euo pipefail
+command -v groff >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq groff-base; }
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DTAVRENSO_TESTS=OFF >/dev/null
+cmake --build build/install -j "$JOBS" >/dev/null
+cmake --install build/install --prefix "$prefix" >/dev/null
+for f in bin/tavrenso share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1; do
+  [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+status=0
+"$prefix/bin/tavrenso" 2>/dev/null || status=$?
+[ "$status" = 1 ] || { echo "the installed tool did not print its usage with status 1"; exit 1; }
+for page in share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1; do
+  warnings="$(groff -k -man -Tutf8 -ww "$prefix/$page" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+echo "installed and rendered: bin/tavrenso, man1 and ja/man1 pages"
