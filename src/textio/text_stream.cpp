@@ -186,7 +186,7 @@ void TextWriter::writeRunSlow(unsigned char c, std::int64_t count) {
   if (unbuffered_) flush();
 }
 
-void TextWriter::writePairs(unsigned char first, unsigned char second, std::int64_t count) {
+void TextWriter::writePairsSlow(unsigned char first, unsigned char second, std::int64_t count) {
   // The pair four times over in one word, eight words a step.
   const std::uint64_t word = (first | static_cast<std::uint64_t>(second) << 8) * 0x0001000100010001ULL;
   unsigned char pattern[64];

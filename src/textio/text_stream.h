@@ -151,7 +151,16 @@ class TextWriter {
   unsigned char* limit() const { return unbuffered_ ? cursor() : buffer_.get() + capacity_; }
   void moveCursor(unsigned char* to) { used_ = static_cast<std::size_t>(to - buffer_.get()); }
   // Appends count copies of the byte pair first, second (neither of them LF).
-  void writePairs(unsigned char first, unsigned char second, std::int64_t count);
+  void writePairs(unsigned char first, unsigned char second, std::int64_t count) {
+    if (count <= 16 && capacity_ - used_ >= 32 && !unbuffered_) {  // a typical pad: no call
+      if (count <= 0) return;
+      const std::uint64_t word = (first | static_cast<std::uint64_t>(second) << 8) * 0x0001000100010001ULL;
+      for (int i = 0; i < 4; ++i) std::memcpy(buffer_.get() + used_ + 8 * i, &word, 8);
+      used_ += 2 * static_cast<std::size_t>(count);
+    } else {
+      writePairsSlow(first, second, count);
+    }
+  }
   // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
   void writeFormatted(const char* format, std::initializer_list<FormatArg> args = {});
   // Sends the buffered bytes on; a failure goes to the failure hook.
@@ -170,6 +179,7 @@ class TextWriter {
   }
   void writeTextSlow(const unsigned char* data, std::size_t size);
   void writeRunSlow(unsigned char c, std::int64_t count);
+  void writePairsSlow(unsigned char first, unsigned char second, std::int64_t count);
   // Copies size <= 16 bytes with at most four fixed-size moves, reading nothing past the end.
   static void copyShort(unsigned char* to, const unsigned char* from, std::size_t size) {
     if (size >= 8) {
