@@ -130,7 +130,7 @@ class FieldStops {
   }
 
  private:
-  unsigned char delimiter_;
+  [[maybe_unused]] unsigned char delimiter_;  // the scalar fallback reads these two
   unsigned char quote_;  // the quote when it counts, else a repeat of LF
 #if defined(__SSE2__)
   __m128i vd_, vq_, vlf_, vcr_;
