@@ -86,41 +86,44 @@ class Scanner {
         if (!nextChunk()) return leave(p);
       }
       const int at = __builtin_ctzll(stops.all);
+      const std::uint64_t lowest = stops.all & (0 - stops.all);
       unsigned char* stop = base + at;
       unsigned char* field = p;
       auto length = static_cast<std::size_t>(stop - p);
-      unsigned char c = *stop;
-      if (c == '\r') {
-        // CR LF ends the line like LF alone; a CR anywhere else is dropped from inside
-        // its field, which takes the byte-by-byte rules.
-        if (stop + 1 == end || stop[1] != '\n') return leave(p);
-        ++stop;
-        c = '\n';
-      } else if (c == '"') {
-        // A quoted field: whole when its closing quote stands right before the delimiter
-        // or the line end. Anything else (a doubled quote, text after the quote, no closing
-        // quote in the block) takes the byte-by-byte rules. Inside, only the others count.
-        if (length != 0) return leave(p);
-        stops.others &= ~FieldStops::bitsBelow(at + 1);
-        while (stops.others == 0) {
-          if (!nextChunk()) return leave(p);
-        }
-        unsigned char* close = base + __builtin_ctzll(stops.others);
-        if (*close != '"' || close + 1 == end) return leave(p);
-        stop = close + 1;
-        if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
-        c = *stop;
-        if (c != delimiter && c != '\n') return leave(p);
-        field = p + 1;
-        length = static_cast<std::size_t>(close - field);
-      }
-      // Go on behind the byte that ended the field.
-      if (stop == base + at) {
-        stops.all &= stops.all - 1;  // the common case: the lowest stop was the field's end
+      unsigned char c = delimiter;
+      if ((stops.others & lowest) == 0) {
+        stops.all ^= lowest;  // a delimiter, the common case: nothing more to look at
       } else {
+        c = *stop;
+        if (c == '\r') {
+          // CR LF ends the line like LF alone; a CR anywhere else is dropped from inside
+          // its field, which takes the byte-by-byte rules.
+          if (stop + 1 == end || stop[1] != '\n') return leave(p);
+          ++stop;
+          c = '\n';
+        } else if (c == '"') {
+          // A quoted field: whole when its closing quote stands right before the delimiter
+          // or the line end. Anything else (a doubled quote, text after the quote, no
+          // closing quote in the block) takes the byte-by-byte rules. Inside, only the
+          // others count.
+          if (length != 0) return leave(p);
+          stops.others &= ~FieldStops::bitsBelow(at + 1);
+          while (stops.others == 0) {
+            if (!nextChunk()) return leave(p);
+          }
+          unsigned char* close = base + __builtin_ctzll(stops.others);
+          if (*close != '"' || close + 1 == end) return leave(p);
+          stop = close + 1;
+          if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+          c = *stop;
+          if (c != delimiter && c != '\n') return leave(p);
+          field = p + 1;
+          length = static_cast<std::size_t>(close - field);
+        }
+        // Go on behind the byte that ended the field.
         stops.all &= ~FieldStops::bitsBelow(stop + 1 - base);
+        stops.others &= stops.all;
       }
-      stops.others &= stops.all;
       if (length > kMaxFieldLength) return leave(p);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
