@@ -19,14 +19,16 @@ inline constexpr std::size_t kFieldBufferSize = kMaxFieldLength + 1;
 // a terminator after it; the writer changes the field in place. mayHoldNul false promises
 // that no NUL stands in the field, which spares the search for one.
 void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bool mayHoldNul = true);
-// The fast path for the common item: M, 9 or Z without upper-casing, a width of 1 to 32
-// bytes and a NUL-free text of at most 32 bytes, cut only where no double-byte character
-// can be split. It copies and pads with fixed-size moves, which may read up to 32 bytes
-// past the text (the reader's blocks have that slack) and write past the item into free
-// buffer space. Measured on an ASCII export of 12 short columns: 170 instructions per
-// field through writeItem, 60 this way.
+
+// The fast path for the common item: M, 9 or Z without upper-casing, a width of 1 to 48
+// bytes and a NUL-free text of at most 48 bytes, cut only where no double-byte character
+// can be split. It copies and pads with fixed-size moves, which may read up to 48 bytes
+// past the text (the reader's blocks have 64 bytes of slack) and write past the item into
+// free buffer space. Measured with callgrind on an ASCII export of 12 short columns: about
+// 170 instructions per field through writeItem, 60 this way; 48 rather than 32 bytes took
+// a 40-byte address column in too (7.5 to 7.2 instructions per input byte).
 struct ShortItem {
-  static constexpr std::size_t kMaxWidth = 32;
+  static constexpr std::size_t kMaxWidth = 48;
   unsigned char pad = 0;  // 0: not a short item; else the pad byte
   bool rightAligned = false;
   std::uint8_t width = 0;
