@@ -117,9 +117,11 @@ class FieldStops {
       if (other || b == delimiter_) m.all |= std::uint64_t{1} << i;
     }
 #endif
-    const std::uint64_t keep = bitsBelow(end - base) & ~bitsBelow(from - base);
-    m.all &= keep;
-    m.others &= keep;
+    if (from > base || end - base < 64) {  // only at a block's end or behind a CR LF
+      const std::uint64_t keep = bitsBelow(end - base) & ~bitsBelow(from - base);
+      m.all &= keep;
+      m.others &= keep;
+    }
     return m;
   }
 
