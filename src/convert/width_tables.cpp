@@ -3,8 +3,14 @@
 #include "convert/width_tables.h"
 
 #include <array>
+#include <bit>  // std::countr_zero
 #include <cstdint>
+#include <cstring>  // std::memcpy
 #include <iterator>  // std::size
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavrenso {
 namespace {
@@ -509,50 +515,128 @@ constexpr bool halfFormsAreWellFormed() {
 }
 static_assert(halfFormsAreWellFormed(), "half-width rows sorted, single-byte results");
 
-// What one character becomes: up to two bytes. A length of 0 marks a character that stays as it is.
-struct Form {
-  unsigned char bytes[2];
-  unsigned char length;
-};
-
-constexpr Form doubleByteForm(std::uint16_t code) {
-  return {{static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)}, 2};
-}
-
-// Every single byte to what toFullWidth writes for it. Bytes without a full-width form map to
-// themselves, so the walk copies them through the same look-up.
-constexpr std::array<Form, 256> kFullOfByte = [] {
-  std::array<Form, 256> table{};
+constexpr std::array<bool, 256> kIsLeadByte = [] {
+  std::array<bool, 256> table{};
   for (std::size_t b = 0; b < table.size(); ++b) {
-    table[b] = {{static_cast<unsigned char>(b), 0}, 1};
-  }
-  for (std::size_t i = 0; i < std::size(kAsciiToFull); ++i) {
-    table[0x20 + i] = doubleByteForm(kAsciiToFull[i]);
-  }
-  for (std::size_t i = 0; i < std::size(kKanaToFull); ++i) {
-    table[0xA1 + i] = doubleByteForm(kKanaToFull[i].plain);
+    table[b] = isLeadByte(static_cast<unsigned char>(b));
   }
   return table;
 }();
 
-constexpr Form halfFormOf(std::uint16_t code) {
-  for (const HalfForm& form : kToHalf) {
-    if (form.source == code) {
-      return {{form.half[0], form.half[1]}, static_cast<unsigned char>(form.half[1] == 0 ? 1 : 2)};
-    }
-  }
-  return {{0, 0}, 0};
+// ---- toFullWidth
+
+// Bit i is set when p[i], of p[0..16), lies in a lead-byte range. Whether such a byte is a lead
+// byte depends on what comes before it: the caller knows where its characters start.
+#if defined(__SSE2__)
+unsigned leadRangeBits(const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Each range is moved to the bottom of the signed bytes, where one comparison bounds it:
+  // 0x81..0x9F less 0x01 is -128..-98, 0xE0..0xFC less 0x60 is -128..-100.
+  const __m128i low = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x01)), _mm_set1_epi8(-97));
+  const __m128i high = _mm_cmplt_epi8(_mm_sub_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(-99));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, high)));
+}
+#else
+unsigned leadRangeBits(const unsigned char* p) {
+  unsigned bits = 0;
+  for (unsigned i = 0; i < 16; ++i) bits |= unsigned{kIsLeadByte[p[i]]} << i;
+  return bits;
+}
+#endif
+
+// What toFullWidth writes for one single-byte character: both bytes are stored, length of them
+// kept. Bytes without a full-width form, and a lead byte left alone at the end, map to themselves.
+struct FullForm {
+  unsigned char bytes[2];
+  unsigned char length;
+  bool takesMark;  // a half-width kana that ﾞ or ﾟ after it can join into one katakana
+};
+
+constexpr FullForm fullForm(std::uint16_t code, bool takesMark) {
+  return {{static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)}, 2,
+          takesMark};
 }
 
+constexpr std::array<FullForm, 256> kFullOfByte = [] {
+  std::array<FullForm, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    table[b] = {{static_cast<unsigned char>(b), 0}, 1, false};
+  }
+  for (std::size_t i = 0; i < std::size(kAsciiToFull); ++i) {
+    table[0x20 + i] = fullForm(kAsciiToFull[i], false);
+  }
+  for (std::size_t i = 0; i < std::size(kKanaToFull); ++i) {
+    const KanaToFull& row = kKanaToFull[i];
+    table[0xA1 + i] = fullForm(row.plain, row.voiced != 0 || row.semiVoiced != 0);
+  }
+  return table;
+}();
+
+// Writes the full-width form of the single-byte character at p, joined with the sound mark after
+// it when code page 932 has the pair as one katakana (not ﾜﾞ, nor ｶﾟ), and returns where the next
+// character starts. Two bytes are stored even for a one-byte form: what follows overwrites the
+// spare one, and 2*length + 1 bytes of room leave space for it.
+inline const unsigned char* writeFullOfSingle(const unsigned char* p, const unsigned char* end,
+                                              unsigned char*& out) {
+  const FullForm& form = kFullOfByte[*p];
+  if (form.takesMark && end - p >= 2 && (p[1] | 1) == 0xDF) {  // ﾞ and ﾟ are 0xDE and 0xDF
+    const KanaToFull& row = kKanaToFull[*p - 0xA1];
+    const std::uint16_t kana = p[1] == 0xDE ? row.voiced : row.semiVoiced;
+    if (kana != 0) {
+      out[0] = static_cast<unsigned char>(kana >> 8);
+      out[1] = static_cast<unsigned char>(kana & 0xFF);
+      out += 2;
+      return p + 2;
+    }
+  }
+  std::memcpy(out, form.bytes, 2);
+  out += form.length;
+  return p + 1;
+}
+
+// Converts the characters that start in p[0..width), bytes that are already written at out as
+// they stand, and returns where the next character starts; leads holds their leadRangeBits.
+// Up to the first character start that is no lead byte, the characters are pairs at the even
+// offsets, so those bytes stay. Every byte out of the lead ranges ends a character, so the bytes
+// from that start up to the next lead-range byte are single-byte characters.
+inline const unsigned char* writeFullOfWindow(const unsigned char* p, const unsigned char* end,
+                                              unsigned char*& out, unsigned leads, unsigned width) {
+  const unsigned singleStarts = ~leads & 0x5555u & ((1u << width) - 1);
+  if (singleStarts == 0) {
+    out += width;
+    return p + width;
+  }
+  const auto pairs = static_cast<unsigned>(std::countr_zero(singleStarts));
+  p += pairs;
+  out += pairs;
+  const unsigned char* const singlesEnd =
+      p + std::countr_zero((leads >> pairs) | (1u << (width - pairs)));
+  do {
+    p = writeFullOfSingle(p, end, out);
+  } while (p < singlesEnd);
+  return p;
+}
+
+// ---- toHalfWidthKatakana
+
+// What toHalfWidthKatakana writes for one double-byte character: its two bytes XOR flip are
+// stored, length of them kept. Each lead byte with characters that change has a page of these
+// by trail byte; the others share one page where nothing changes. Four bytes, so that a step's
+// address is the trail byte shifted.
+struct alignas(4) HalfStep {
+  unsigned char flip[2];
+  unsigned char length;
+};
+
+constexpr unsigned char kUnchangedPage = 0;
 constexpr std::uint16_t kFirstHiragana = 0x829F;
 
-// Page 0 is for the lead bytes none of whose characters change; the others get a page each.
 constexpr std::array<unsigned char, 256> kHalfPageOfLead = [] {
   std::array<unsigned char, 256> pageOf{};
-  unsigned char pages = 0;
+  unsigned char pages = kUnchangedPage;
   const auto givePage = [&](std::uint16_t code) {
     unsigned char& page = pageOf[code >> 8];
-    if (page == 0) page = ++pages;
+    if (page == kUnchangedPage) page = ++pages;
   };
   for (const HalfForm& form : kToHalf) givePage(form.source);
   for (std::size_t i = 0; i < std::size(kHiraganaToKatakana); ++i) {
@@ -567,93 +651,130 @@ constexpr std::size_t halfPageCount() {
   return highest + 1;
 }
 
-// Every double-byte character, by lead byte's page and trail byte, to what toHalfWidthKatakana
-// writes for it. Hiragana are folded in here, through their katakana, so the walk does one look-up.
-constexpr std::array<std::array<Form, 256>, halfPageCount()> kHalfPages = [] {
-  std::array<std::array<Form, 256>, halfPageCount()> pages{};
+using HalfPage = std::array<HalfStep, 256>;
+
+constexpr const HalfForm* findHalfForm(std::uint16_t code) {
   for (const HalfForm& form : kToHalf) {
-    pages[kHalfPageOfLead[form.source >> 8]][form.source & 0xFF] = halfFormOf(form.source);
+    if (form.source == code) return &form;
   }
+  return nullptr;
+}
+
+constexpr HalfStep halfStep(std::uint16_t code, unsigned char first, unsigned char second,
+                            unsigned char length) {
+  return {{static_cast<unsigned char>((code >> 8) ^ first),
+           static_cast<unsigned char>((code & 0xFF) ^ second)},
+          length};
+}
+
+// Hiragana are folded in through their katakana, so the walk does one look-up a character.
+constexpr std::array<HalfPage, halfPageCount()> kHalfPages = [] {
+  std::array<HalfPage, halfPageCount()> pages{};
+  for (HalfPage& page : pages) {
+    for (HalfStep& step : page) step = {{0, 0}, 2};
+  }
+  const auto setStep = [&](std::uint16_t code, std::uint16_t katakana) {
+    HalfStep& step = pages[kHalfPageOfLead[code >> 8]][code & 0xFF];
+    if (const HalfForm* form = findHalfForm(katakana)) {
+      step = halfStep(code, form->half[0], form->half[1], form->half[1] == 0 ? 1 : 2);
+    } else {
+      step = halfStep(code, static_cast<unsigned char>(katakana >> 8),
+                      static_cast<unsigned char>(katakana & 0xFF), 2);
+    }
+  };
+  for (const HalfForm& form : kToHalf) setStep(form.source, form.source);
   for (std::size_t i = 0; i < std::size(kHiraganaToKatakana); ++i) {
-    const std::uint16_t katakana = kHiraganaToKatakana[i];
-    const Form half = halfFormOf(katakana);
-    const std::size_t code = kFirstHiragana + i;
-    pages[kHalfPageOfLead[code >> 8]][code & 0xFF] =
-        half.length != 0 ? half : doubleByteForm(katakana);
+    setStep(static_cast<std::uint16_t>(kFirstHiragana + i), kHiraganaToKatakana[i]);
   }
   return pages;
 }();
 
-// The one katakana that a half-width kana and the sound mark after it make, or 0 when the pair
-// stays two characters (ﾜﾞ, a mark after a sign or after a byte that is no kana).
-constexpr std::uint16_t combinedKana(unsigned char kana, unsigned char mark) {
-  const unsigned index = kana - 0xA1u;
-  if (index >= std::size(kKanaToFull)) return 0;
-  return mark == 0xDE ? kKanaToFull[index].voiced : kKanaToFull[index].semiVoiced;
-}
+// The page of each lead byte by address, which saves the walk an index multiplication.
+constexpr std::array<const HalfPage*, 256> kHalfPageOf = [] {
+  std::array<const HalfPage*, 256> pageOf{};
+  for (std::size_t b = 0; b < pageOf.size(); ++b) pageOf[b] = &kHalfPages[kHalfPageOfLead[b]];
+  return pageOf;
+}();
 
 }  // namespace
 
 std::size_t toFullWidth(const unsigned char* source, std::size_t length,
                         unsigned char* destination) {
-  std::size_t out = 0;
-  std::size_t i = 0;
-  while (i < length) {
-    const unsigned char b = source[i];
-    const bool hasNext = i + 1 < length;
-    if (isLeadByte(b) && hasNext) {
-      destination[out] = b;
-      destination[out + 1] = source[i + 1];
-      out += 2;
-      i += 2;
-      continue;
-    }
-    // ﾞ and ﾟ are 0xDE and 0xDF: this one test keeps the kana look-up off every other byte's path.
-    if (hasNext && (source[i + 1] | 1) == 0xDF) {
-      const std::uint16_t kana = combinedKana(b, source[i + 1]);
-      if (kana != 0) {
-        destination[out] = static_cast<unsigned char>(kana >> 8);
-        destination[out + 1] = static_cast<unsigned char>(kana & 0xFF);
+  const unsigned char* p = source;
+  const unsigned char* const end = source + length;
+  unsigned char* out = destination;
+  // Sixteen bytes at a time while that many are left: most N fields are double-byte text, which
+  // stays as it is. On the B workload's 2 MB sample, 4.1M instructions against 8.8M for a walk
+  // a character at a time with a sound-mark test after every single byte.
+  bool copiedBehind = false;  // the 16 bytes before p were copied as they stand
+  while (end - p >= 16) {
+    const unsigned leads = leadRangeBits(p);
+    std::memcpy(out, p, 16);  // room: out is at most 2*(p - source), and 16 bytes remain
+    copiedBehind = (~leads & 0x5555u) == 0;
+    p = writeFullOfWindow(p, end, out, leads, 16);
+  }
+  if (p != end && copiedBehind) {
+    // The last 16 bytes make one more window: the ones before p are written again over the
+    // same bytes, and no byte after end is read.
+    const auto rest = static_cast<unsigned>(end - p);
+    std::memcpy(out - (16 - rest), end - 16, 16);
+    p = writeFullOfWindow(p, end, out, leadRangeBits(end - 16) >> (16 - rest), rest);
+  }
+  if (p != end) {
+    // Short fields and the rest of the others, a character at a time.
+    const unsigned char* const last = end - 1;
+    while (p < last) {
+      if (kIsLeadByte[*p]) {
+        std::memcpy(out, p, 2);
         out += 2;
-        i += 2;
-        continue;
+        p += 2;
+      } else {
+        p = writeFullOfSingle(p, end, out);
       }
     }
-    // Two bytes are stored even for a one-byte form: the spare one is overwritten by what follows,
-    // and 2*length + 1 bytes leave room for it.
-    const Form& form = kFullOfByte[b];
-    destination[out] = form.bytes[0];
-    destination[out + 1] = form.bytes[1];
-    out += form.length;
-    ++i;
+    if (p == last) writeFullOfSingle(p, end, out);  // a single byte, or a lead byte alone
   }
-  destination[out] = 0;
-  return out;
+  *out = 0;
+  return static_cast<std::size_t>(out - destination);
 }
 
 std::size_t toHalfWidthKatakana(const unsigned char* source, std::size_t length,
                                 unsigned char* destination) {
-  std::size_t out = 0;
-  std::size_t i = 0;
-  while (i < length) {
-    const unsigned char b = source[i];
-    if (isLeadByte(b) && i + 1 < length) {
-      const unsigned char trail = source[i + 1];
-      const Form& form = kHalfPages[kHalfPageOfLead[b]][trail];
-      // Written without a branch; a one-byte form's spare second byte is overwritten by what
-      // follows, and the source pair leaves room for it.
-      const bool stays = form.length == 0;
-      destination[out] = stays ? b : form.bytes[0];
-      destination[out + 1] = stays ? trail : form.bytes[1];
-      out += stays ? std::size_t{2} : std::size_t{form.length};
-      i += 2;
-    } else {
-      destination[out++] = b;
-      ++i;
+  unsigned char* out = destination;
+  if (length != 0) {
+    const unsigned char* p = source;
+    const unsigned char* const last = source + length - 1;
+    // On the B workload's 2 MB sample: 3.6M instructions, against 8.0M for a walk that tested
+    // both lead-byte ranges and chose between form and source for every character. A branch,
+    // not a table of steps for single bytes too: with a looked-up length deciding where the next
+    // character starts, each character waits on the look-up before it, and such a walk took
+    // twice as long for fewer instructions.
+    while (p < last) {
+      if (kIsLeadByte[*p]) {
+        const HalfStep& step = (*kHalfPageOf[*p])[p[1]];
+        std::uint16_t pair;
+        std::uint16_t flip;
+        std::memcpy(&pair, p, 2);
+        std::memcpy(&flip, step.flip, 2);
+        pair = static_cast<std::uint16_t>(pair ^ flip);
+        // A one-byte form's spare byte is overwritten by what follows; the pair leaves room.
+        std::memcpy(out, &pair, 2);
+        out += step.length;
+        p += 2;
+      } else if (kIsLeadByte[p[1]]) {
+        *out++ = *p++;
+      } else {
+        // A single byte before a byte out of the lead ranges: that one is a single byte too,
+        // and the two are copied at once.
+        std::memcpy(out, p, 2);
+        out += 2;
+        p += 2;
+      }
     }
+    if (p == last) *out++ = *p;  // a single byte, or a lead byte without its trail byte
   }
-  destination[out] = 0;
-  return out;
+  *out = 0;
+  return static_cast<std::size_t>(out - destination);
 }
 
 }  // namespace tavrenso

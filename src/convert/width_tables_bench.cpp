@@ -32,6 +32,15 @@ void BM_ToFullWidth(benchmark::State& state) {
 }
 BENCHMARK(BM_ToFullWidth);
 
+// An N field as most of them are: double-byte text only, which stays as it is.
+void BM_ToFullWidthDoubleByte(benchmark::State& state) {
+  constexpr std::string_view kField =
+      "\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6\x82\x50\x81\x7c\x82\x51\x81\x7c\x82\x52";
+  static_assert(kField.size() == 20);  // 東京都港区１－２－３
+  runConversion(state, toFullWidth, kField);
+}
+BENCHMARK(BM_ToFullWidthDoubleByte);
+
 // An X field: hiragana, katakana, a full-width space and digits, and one kanji.
 void BM_ToHalfWidthKatakana(benchmark::State& state) {
   constexpr std::string_view kField =

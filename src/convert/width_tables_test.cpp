@@ -118,6 +118,61 @@ TEST(WidthTables, ConvertsEachCase) {
   }
 }
 
+// toFullWidth looks at the text 16 bytes at a time where it can, and toHalfWidthKatakana takes
+// single bytes two at a time: every character must come out the same at each offset, whatever
+// stands before and after it.
+struct Piece {
+  const char* name;
+  std::string source, full, half;
+};
+
+const Piece kPieces[] = {
+    {"kanji with a lead-range trail byte", "\x88\x9f", "\x88\x9f", "\x88\x9f"},  // 亜
+    {"hiragana", "\x82\xaa", "\x82\xaa", "\xb6\xde"},                             // が -> ｶﾞ
+    {"letter", "A", "\x82\x60", "A"},                                              // Ａ
+    {"half-width kana", "\xb6", "\x83\x4a", "\xb6"},                               // ｶ -> カ
+    {"kana and mark that join", "\xca\xdf", "\x83\x70", "\xca\xdf"},              // ﾊﾟ -> パ
+    {"kana and mark that stay two", "\xdc\xde", "\x83\x8f\x81\x4a", "\xdc\xde"},  // ﾜﾞ -> ワ゛
+};
+
+// What surrounds a piece: double-byte text that stays, or digits that only toFullWidth changes.
+const Piece kFillers[] = {
+    {"kanji", "\x93\x8c", "\x93\x8c", "\x93\x8c"},  // 東
+    {"digit", "7", "\x82\x56", "7"},                // ７
+};
+
+std::string repeated(const std::string& text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+TEST(WidthTables, ConvertsEachCharacterAlikeAtEveryOffset) {
+  for (const Piece& filler : kFillers) {
+    for (const Piece& piece : kPieces) {
+      for (int before = 0; before <= 20; ++before) {
+        for (int after = 0; after <= 20; ++after) {
+          SCOPED_TRACE(testing::Message() << piece.name << " after " << before << " and before "
+                                          << after << " of " << filler.name);
+          const auto around = [&](const std::string Piece::*form) {
+            return repeated(filler.*form, before) + piece.*form + repeated(filler.*form, after);
+          };
+          EXPECT_EQ(hex(around(&Piece::full)), hex(full(around(&Piece::source))));
+          EXPECT_EQ(hex(around(&Piece::half)), hex(half(around(&Piece::source))));
+        }
+      }
+    }
+    // A lead byte that ends the text has no trail byte, wherever the text's last window starts.
+    for (int before = 0; before <= 40; ++before) {
+      SCOPED_TRACE(testing::Message() << "lead byte alone after " << before << " of "
+                                      << filler.name);
+      const std::string source = repeated(filler.source, before) + "\x82";
+      EXPECT_EQ(hex(repeated(filler.full, before) + "\x82"), hex(full(source)));
+      EXPECT_EQ(hex(repeated(filler.half, before) + "\x82"), hex(half(source)));
+    }
+  }
+}
+
 // The rest compares the tables with what glibc's code page 932 converter and Unicode's width forms
 // say. glibc's CP932 reads 0x815F, 0x8160 and 0x817C as U+FF3C, U+FF5E and U+FF0D, as our tables
 // do (its SHIFT_JIS reads the last two as U+301C and U+2212), and writes U+FF02 and U+FF07 as
