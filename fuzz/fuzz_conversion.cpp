@@ -1,0 +1,338 @@
+// Whole runs of the tool in process, driven by libFuzzer: one input becomes the option
+// letters, the definition file and the input file, the run goes through the real command
+// line and real files, and afterwards the rules that hold for every run are checked.
+//
+// An input:
+//   byte 0  option bits: 1 -t, 2 -c (after -t, so it wins), 4 -q, 8 -u, 16 raw (see below)
+//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes);
+//           bits 6-7: the command line: 0 "-opts -f def in out", 1 "in -opts out -f def",
+//           2 the output names the input, 3 the output names the definition file
+//   then    the definition file, up to the first kSeparator byte; after it, the input file
+// Without the raw bit, a lead byte that no trail byte follows is replaced by 'A' before the
+// run: a field that itself ends in half a character is written as it stands, so only then
+// can every item be required to end on a whole character.
+//
+// The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
+// -p is never given: the key wait would block on a terminal.
+
+#include <dirent.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/record_scanner.h"
+#include "convert/width_tables.h"
+#include "run_tool.h"
+#include "setup/item_table.h"
+#include "textio/console.h"
+#include "textio/messages.h"
+
+namespace tavrenso {
+namespace {
+
+constexpr unsigned char kSeparator = 0x1D;
+constexpr std::array<std::size_t, 8> kSizes = {1, 2, 3, 7, 64, 512, 4096, 65536};
+// Runs that would write more than this are skipped: a huge width is the e2e cases' business.
+constexpr std::int64_t kMaxOutput = 1 << 20;
+
+struct MemFile {
+  int fd = -1;
+  std::string name;
+};
+
+MemFile makeFile(const char* label) {
+  MemFile f;
+  f.fd = ::memfd_create(label, 0);
+  if (f.fd < 0) {
+    std::perror("memfd_create");
+    std::abort();
+  }
+  f.name = "/proc/self/fd/" + std::to_string(f.fd);
+  return f;
+}
+
+void rewrite(const MemFile& f, const std::string& bytes) {
+  if (::ftruncate(f.fd, 0) != 0 ||
+      ::pwrite(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    std::perror("rewriting a memfd");
+    std::abort();
+  }
+}
+
+std::string contents(const MemFile& f) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) std::abort();
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  if (::pread(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+  return bytes;
+}
+
+// The descriptors open on the run's files (the memfds, reopened by name) or its terminal:
+// after a run only the harness's own three are left. Others, such as the pipes of the
+// sanitizers' symbolizer, come and go on their own and are not counted.
+int runFilesOpen() {
+  int count = 0;
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (fds == nullptr) std::abort();
+  while (const dirent* entry = ::readdir(fds)) {
+    char target[64] = {};
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    if (::readlink(link.c_str(), target, sizeof target - 1) < 0) continue;
+    if (std::strncmp(target, "/memfd:", 7) == 0 || std::strcmp(target, "/dev/tty") == 0) ++count;
+  }
+  ::closedir(fds);
+  return count;
+}
+
+struct Files {
+  MemFile definition = makeFile("definition");
+  MemFile input = makeFile("input");
+  MemFile output = makeFile("output");
+};
+
+struct Outcome {
+  int status = -1;
+  std::string output, notices, errors;
+};
+
+// What a broken rule reports besides its name, so that a crash file explains itself.
+const Outcome* reported = nullptr;
+
+std::string dump(const char* label, const std::string& bytes) {
+  std::string text = std::string(label) + " (" + std::to_string(bytes.size()) + " bytes):";
+  for (std::size_t i = 0; i < bytes.size() && i < 4096; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    text += i % 32 == 0 ? "\n  " : " ";
+    text += "0123456789abcdef"[b >> 4];
+    text += "0123456789abcdef"[b & 15];
+  }
+  return text + "\n";
+}
+
+void check(bool holds, const char* rule) {
+  if (holds) return;
+  std::string text = std::string("broken rule: ") + rule + "\n";
+  if (reported != nullptr) {
+    text += "status " + std::to_string(reported->status) + "\n";
+    text += dump("output", reported->output) + dump("standard output", reported->notices) +
+            dump("standard error", reported->errors);
+  }
+  (void)std::fputs(text.c_str(), stderr);
+  std::abort();
+}
+
+std::string message(const char* format, const std::string& word) {
+  std::string bytes;
+  TextWriter writer;
+  writer.openMemory(&bytes, 0);
+  writer.writeFormatted(format, {word.c_str()});
+  return bytes;
+}
+
+std::string sanitised(std::string bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!isLeadByte(static_cast<unsigned char>(bytes[i]))) continue;
+    if (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40) {
+      ++i;
+    } else {
+      bytes[i] = 'A';
+    }
+  }
+  return bytes;
+}
+
+// The table as loadItemTable builds it, or false when the set-up must fail on it.
+bool loadTable(const std::string& definition, ItemTable& table) {
+  Run run;
+  std::string errors;
+  run.standardError.openMemory(&errors, 0);
+  run.definitionFile.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  try {
+    loadItemTable(run);
+  } catch (const RunEnded&) {
+    return false;
+  }
+  table = run.table;
+  return true;
+}
+
+// The records a complete conversion writes: one per LF of the data as read (cut at the first
+// Ctrl-Z, every CR dropped), and one more for a last line without its LF.
+std::int64_t recordCount(const std::string& input) {
+  std::int64_t records = 0;
+  bool pending = false;
+  for (const char c : input) {
+    if (c == 0x1A) break;
+    if (c == '\r') continue;
+    pending = c != '\n';
+    if (c == '\n') ++records;
+  }
+  return records + (pending ? 1 : 0);
+}
+
+std::int64_t recordLength(const ItemTable& table) {
+  std::int64_t length = 2;  // CR LF
+  for (int i = 0; i < table.count; ++i) {
+    length += std::max<std::int32_t>(table.entries[static_cast<std::size_t>(i)].width, 0);
+  }
+  return length;
+}
+
+// Walks item bytes by characters from the first: true when the last step stays inside.
+bool endsOnWholeCharacter(const unsigned char* item, std::size_t size) {
+  std::size_t i = 0;
+  while (i < size) i += isLeadByte(item[i]) ? 2 : 1;
+  return i == size;
+}
+
+bool hasSingleByteLetter(const unsigned char* item, std::size_t size, bool lowerOnly) {
+  for (std::size_t i = 0; i < size; i += isLeadByte(item[i]) ? 2 : 1) {
+    const unsigned char c = item[i];
+    if ((c >= 'a' && c <= 'z') || (!lowerOnly && c >= 'A' && c <= 'Z')) return true;
+  }
+  return false;
+}
+
+void checkRecord(const ItemTable& table, const unsigned char* record, bool raw, bool upper) {
+  const unsigned char* item = record;
+  for (int i = 0; i < table.count; ++i) {
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
+    const auto size = static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0));
+    if (def.type == 'X') {
+      for (std::size_t k = 0; k < size; ++k) check(!isLeadByte(item[k]), "an X item holds no double-byte character");
+    }
+    if (!raw) {
+      check(endsOnWholeCharacter(item, size), "no item ends in the first half of a character");
+      if (def.type == 'N') check(!hasSingleByteLetter(item, size, false), "an N item holds no single-byte letter");
+      if (upper) check(!hasSingleByteLetter(item, size, true), "-u leaves no single-byte a-z");
+    }
+    item += size;
+  }
+  check(item[0] == '\r' && item[1] == '\n', "every record ends in CR LF");
+}
+
+// The same conversion again, from memory and with other buffer sizes: the bytes must not
+// depend on where the blocks and buffers end.
+Outcome convertInMemory(const Options& options, const ItemTable& table, const std::string& input,
+                        std::size_t blockSize, std::size_t bufferSize) {
+  Outcome o;
+  Run run;
+  run.options = options;
+  run.table = table;
+  run.standardOutput.openMemory(&o.notices, 512);
+  run.standardError.openMemory(&o.errors, 0);
+  run.inputFile.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  run.outputFile.openMemory(&o.output, bufferSize);
+  try {
+    o.status = convertRecords(run);
+  } catch (const RunEnded& ended) {
+    o.status = ended.status;
+  }
+  run.outputFile.close();
+  run.standardOutput.close();
+  run.standardError.close();
+  return o;
+}
+
+std::vector<std::string> commandLine(unsigned layout, const std::string& letters, const Files& f) {
+  const std::string options = "-" + letters;
+  switch (layout) {
+    case 0: return {options, "-f", f.definition.name, f.input.name, f.output.name};
+    case 1: return {f.input.name, options, f.output.name, "-f", f.definition.name};
+    case 2: return {options, "-f", f.definition.name, f.input.name, f.input.name};
+    default: return {options, "-f", f.definition.name, f.input.name, f.definition.name};
+  }
+}
+
+int fuzzOne(const unsigned char* data, std::size_t size) {
+  static const Files files;
+  reported = nullptr;
+  if (size < 2) return -1;
+  const unsigned optionBits = data[0];
+  const unsigned layout = data[1] >> 6;
+  const bool raw = (optionBits & 16) != 0;
+  const auto* split = static_cast<const unsigned char*>(std::memchr(data + 2, kSeparator, size - 2));
+  const unsigned char* inputStart = split == nullptr ? data + size : split + 1;
+  const std::string definition(data + 2, split == nullptr ? data + size : split);
+  std::string input(inputStart, data + size);
+  if (!raw) input = sanitised(std::move(input));
+
+  std::string letters;
+  if (optionBits & 1) letters += 't';
+  if (optionBits & 2) letters += 'c';
+  if (optionBits & 4) letters += 'q';
+  if (optionBits & 8) letters += 'u';
+
+  ItemTable table;
+  const bool loads = loadTable(definition, table);
+  const std::int64_t records = recordCount(input);
+  const std::int64_t length = recordLength(table);
+  if (loads && records > 0 && length > kMaxOutput / records) return -1;
+
+  rewrite(files.definition, definition);
+  rewrite(files.input, input);
+  rewrite(files.output, "left over");
+  Run run;
+  run.inputBlockSize = kSizes[data[1] & 7];
+  run.outputBufferSize = kSizes[(data[1] >> 3) & 7];
+  Outcome got;
+  run.standardOutput.openMemory(&got.notices, 512);
+  run.standardError.openMemory(&got.errors, 0);
+  got.status = runTool(run, commandLine(layout, letters, files));
+  run.standardOutput.close();
+  run.standardError.close();
+  got.output = contents(files.output);
+  reported = &got;
+
+  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
+  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
+  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
+  check(runFilesOpen() == 3, "every file is closed after the run");
+  if (layout >= 2) {
+    check(got.status == 1, "the output may not name an input");
+    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)
+                                     : message(msg::kOutputIsDefinition, files.definition.name)),
+          "the same-file message names the output word");
+    check(contents(files.input) == input && contents(files.definition) == definition, "the inputs stay untouched");
+    return 0;
+  }
+  if (!loads) {
+    check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
+    return 0;
+  }
+
+  const auto recordBytes = static_cast<std::size_t>(length);
+  const std::size_t complete = got.output.size() / recordBytes;
+  const auto* out = reinterpret_cast<const unsigned char*>(got.output.data());
+  for (std::size_t r = 0; r < complete; ++r) checkRecord(table, out + r * recordBytes, raw, (optionBits & 8) != 0);
+  if (got.status == 0) {
+    check(static_cast<std::int64_t>(got.output.size()) == records * length,
+          "a complete run writes one record of the table's length per line");
+  } else {
+    check(static_cast<std::int64_t>(got.output.size()) <= records * length, "a failed run writes no more");
+  }
+
+  const Outcome again = convertInMemory(run.options, table, input, kSizes[(data[1] + 3) & 7],
+                                        kSizes[((data[1] >> 3) + 5) & 7]);
+  // No message of the conversion names a file that a memfd could fail on, so even they match.
+  check(again.status == got.status && again.output == got.output && again.notices == got.notices &&
+            again.errors == got.errors,
+        "the same bytes whatever the block and buffer sizes");
+  return 0;
+}
+
+}  // namespace
+}  // namespace tavrenso
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  return tavrenso::fuzzOne(data, size);
+}

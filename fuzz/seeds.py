@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of fuzz_conversion into fuzz/corpus/, one file per case.
+
+Each seed is laid out as fuzz_conversion.cpp reads it: an option byte, a byte of sizes and
+command-line order, the definition file, the separator 0x1D, the input file.
+"""
+import pathlib
+
+T, C, Q, U, RAW = 1, 2, 4, 8, 16
+
+
+def sizes(block, buffer, layout=0):
+    """Indexes into kSizes (1 2 3 7 64 512 4096 65536) and the command-line layout."""
+    return block | buffer << 3 | layout << 6
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+SEEDS = {
+    "business_export": (0, sizes(7, 7), b"Z,6\nM,10\n9,8\nZ,9\n",
+                        b"A001,Tanaka Ichiro,20240131,-1200\r\nA002,Suzuki,20240201,350\r\n"),
+    "kanji_quoted": (Q, sizes(5, 5), sjis("# 社員\nM,4\nN,12\nX,10\n9,3\n"),
+                     sjis('0001,"山田　太郎","ﾔﾏﾀﾞ ﾀﾛｳ",42\n0002,"佐藤, 花子","さとう",7\n')),
+    "tab_delimited": (T, sizes(3, 4), b"M,3\nM,3\nZ,4\n", b"ab\tc,d\t12\n\t\t\n"),
+    "upper_case": (U, sizes(6, 6), b"m,8\nx,6\nn,6\n", sjis("abcツ,xyz,ab\n")),
+    "cut_in_character": (0, sizes(2, 1), b"M,3\n9,3\nZ,1\nN,3\n", sjis("ab漢,1漢,漢,ｶﾞｷﾞ\n")),
+    "field_limits": (0, sizes(5, 5), b"M,4\nM,4\n", b"x" * 1024 + b",y\n" + b"z" * 1025 + b"\n"),
+    "too_many_fields": (0, sizes(4, 4), b"M,2\nM,2\n", b"a,b\nc,d,\n"),
+    "comments_only": (0, sizes(7, 7), b"# no items\n#M,5\n", b"a\n"),
+    "width_spellings": (0, sizes(7, 7), b"M,010\r\nZ,+5\r\nX, \t 3\r\n9,-3\r\nM,4294967306\r\nN,7abc\r\n",
+                        b"one,two,three,4,five,six\n"),
+    "ctrl_z_and_last_line": (0, sizes(1, 2), b"M,2\nM,2\n", b"a,b\nc\r\r\nd,e\x1a,f\n"),
+    "nul_in_field": (0, sizes(6, 6), b"M,4\n9,4\nN,4\nX,4\n", b"a\x00b,1\x002,c\x00,\x00\n"),
+    "quotes": (Q, sizes(3, 3), b"M,6\nM,6\nM,6\n", b'"a,b",c\n"a""b",""\n"a" ,b\nab"c,d",e\n"open'),
+    "long_full_width": (0, sizes(7, 7), sjis("N,120\nN,60\n"),
+                        sjis("山田太郎ABCDEF漢字かなｶﾞｷﾞ1234567890abcdefghij,ＡＢＣ　ｱｲｳ0123456789\n")),
+    "scrub_notices": (0, sizes(5, 5), b"X,6\nX,2\n", sjis("東京ヵ,がっこう\nＡＢＣ　１,ー\n")),
+    "output_before_definition": (C, sizes(7, 7, 1), b"M,3\n", b"abc\n"),
+    "output_names_input": (0, sizes(7, 7, 2), b"M,3\n", b"keep me\n"),
+    "bad_type_letter": (0, sizes(7, 7, 0), b"M,3\nQ,2\n\n", b"abc\n"),
+    # findings of the fuzzer, kept as seeds so that every run replays them
+    "pairs_into_one_byte_buffer": (0, sizes(7, 0), b"N,5\n", b"a\n"),
+    "blank_n_of_negative_odd_width": (0, sizes(7, 7), b"M,1\nN,-1\nN,-7\n", b"a\n\n"),
+    "lone_lead_raw": (RAW, sizes(2, 3), b"M,2\nZ,3\nN,2\n", b"a\x82,\x83,\x81\n"),
+}
+
+if __name__ == "__main__":
+    corpus = pathlib.Path(__file__).resolve().parent / "corpus"
+    corpus.mkdir(exist_ok=True)
+    for name, (options, layout, definition, data) in SEEDS.items():
+        (corpus / name).write_bytes(bytes([options, layout]) + definition + b"\x1d" + data)
