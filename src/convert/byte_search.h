@@ -29,22 +29,6 @@ class ByteSet {
 
   bool has(unsigned char b) const { return b == bytes_[0] || b == bytes_[1] || b == bytes_[2] || b == bytes_[3]; }
 
-  // One bit per byte of p[0..64) that is in the set (bit i for p[i]). Reads all 64 bytes:
-  // the caller must own them, and masks off the bits past its data.
-  std::uint64_t mask64(const unsigned char* p) const {
-    std::uint64_t mask = 0;
-#if defined(__SSE2__)
-    for (int i = 0; i < 4; ++i) {
-      mask |= static_cast<std::uint64_t>(hits16(p + 16 * i)) << (16 * i);
-    }
-#else
-    for (int i = 0; i < 64; ++i) {
-      if (has(p[i])) mask |= std::uint64_t{1} << i;
-    }
-#endif
-    return mask;
-  }
-
   // The first byte in [p, end) of the set; end when there is none. Sixteen bytes a step
   // where SSE2 is there (every x86-64), one at a time otherwise and for the tail.
   unsigned char* find(unsigned char* p, unsigned char* end) const {

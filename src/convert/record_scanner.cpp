@@ -25,12 +25,12 @@ class Scanner {
       : run_(run),
         delimiter_(run.options.delimiter),
         quoteMode_(run.options.quoteMode == 'Y'),
-        upperMode_(run.options.upperMode == 'Y'),
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
         fieldStops_(delimiter_, quoteMode_),
         count_(run.table.count) {
-    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode_);
+    const bool upperMode = run.options.upperMode == 'Y';
+    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode);
   }
 
   // Consumes one block of delivered bytes.
@@ -230,7 +230,6 @@ class Scanner {
   Run& run_;
   const unsigned char delimiter_;
   const bool quoteMode_;
-  const bool upperMode_;
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
