@@ -299,8 +299,8 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   check(runFilesOpen() == 3, "every file is closed after the run");
   if (layout >= 2) {
     check(got.status == 1, "the output may not name an input");
-    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)
-                                     : message(msg::kOutputIsDefinition, files.definition.name)),
+    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput.sjis, files.input.name)
+                                     : message(msg::kOutputIsDefinition.sjis, files.definition.name)),
           "the same-file message names the output word");
     check(contents(files.input) == input && contents(files.definition) == definition, "the inputs stay untouched");
     return 0;

@@ -11,8 +11,8 @@ void failConversion(Run& run, const char* message, std::initializer_list<FormatA
   run.standardError.writeFormatted(message, args);
   run.inputFile.close();
   // What was written before the error stays; if even that cannot be stored, say so too.
-  if (!run.outputFile.close() && message != msg::kOutputWriteFailed) {
-    run.standardError.writeFormatted(msg::kOutputWriteFailed, {run.outputFile.name()});
+  if (!run.outputFile.close() && message != msg::kOutputWriteFailed.sjis) {
+    run.standardError.writeFormatted(msg::kOutputWriteFailed.sjis, {run.outputFile.name()});
   }
   pauseOnError(run.standardError, run.options.pauseMode);
   endRun(1);
@@ -20,12 +20,12 @@ void failConversion(Run& run, const char* message, std::initializer_list<FormatA
 
 void failInputRead(void* context) {
   Run& run = *static_cast<Run*>(context);
-  failConversion(run, msg::kInputReadFailed, {run.inputFile.name()});
+  failConversion(run, msg::kInputReadFailed.sjis, {run.inputFile.name()});
 }
 
 void failOutputWrite(void* context) {
   Run& run = *static_cast<Run*>(context);
-  failConversion(run, msg::kOutputWriteFailed, {run.outputFile.name()});
+  failConversion(run, msg::kOutputWriteFailed.sjis, {run.outputFile.name()});
 }
 
 }  // namespace tavrenso

@@ -99,7 +99,7 @@ void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bo
     case 'N': writeFullWidth(run, item, field, text); break;
     case '9':
     case 'Z': writeRightAligned(run, item, field, text); break;
-    default: failConversion(run, msg::kItemTypeInvalid);
+    default: failConversion(run, msg::kItemTypeInvalid.sjis);
   }
 }
 
@@ -111,7 +111,7 @@ void writeBlankItem(Run& run, int index) {
     case 'X':
     case 'Z': run.outputFile.writeRun(' ', item.width); break;  // a blank 9 is spaces too
     case 'N': writeFullWidthPad(run.outputFile, item.width); break;
-    default: failConversion(run, msg::kBlankItemTypeInvalid);
+    default: failConversion(run, msg::kBlankItemTypeInvalid.sjis);
   }
 }
 
@@ -138,7 +138,7 @@ void scrubFullWidth(Run& run, unsigned char* text) {
     p[0] = ' ';
     if (!lone) p[1] = ' ';
     p += lone ? 1 : 2;
-    run.standardOutput.writeFormatted(msg::kFullWidthNotice, {run.lineNumber, run.itemNumber});
+    run.standardOutput.writeFormatted(msg::kFullWidthNotice.sjis, {run.lineNumber, run.itemNumber});
   }
 }
 

@@ -118,7 +118,7 @@ TEST(ItemWriters, UpperCasesSingleByteLettersOnly) {
 }
 
 TEST(ItemWriters, XPrintsOneNoticePerScrubbedCharacter) {
-  const std::string notice = formatted(msg::kFullWidthNotice, {1, 1});
+  const std::string notice = formatted(msg::kFullWidthNotice.sjis, {1, 1});
   const Written kanji = writeOne('X', 6, "\x93\x8c\x8b\x9e\x83\x95");  // 東京ヵ
   EXPECT_EQ("      ", kanji.item);
   EXPECT_EQ(notice + notice + notice, kanji.notices);
@@ -152,7 +152,7 @@ TEST(ItemWriters, InvalidTypeEndsTheRunWithItsOwnMessage) {
     } catch (const RunEnded& ended) {
       EXPECT_EQ(1, ended.status);
     }
-    EXPECT_EQ(formatted(blank ? msg::kBlankItemTypeInvalid : msg::kItemTypeInvalid), errors);
+    EXPECT_EQ(formatted(blank ? msg::kBlankItemTypeInvalid.sjis : msg::kItemTypeInvalid.sjis), errors);
   }
 }
 

@@ -172,7 +172,7 @@ class Scanner {
       state_ = ScanState::QuoteSeen;
     } else {
       // A doubled quote may not become the field's 1025th byte.
-      if (fieldLength_ >= kMaxFieldLength) failTooLong(msg::kFieldTooLong);
+      if (fieldLength_ >= kMaxFieldLength) failTooLong(msg::kFieldTooLong.sjis);
       field_[fieldLength_++] = '"';
       state_ = ScanState::Quoted;
     }
@@ -181,20 +181,20 @@ class Scanner {
   // The buffer takes one byte past the limit, so that a field of 1025 bytes is refused at
   // its end and a 1026th byte when it arrives, each with its own message.
   void storeByte(unsigned char c) {
-    if (fieldLength_ == kFieldBufferSize) failTooLong(msg::kFieldTooLong);
+    if (fieldLength_ == kFieldBufferSize) failTooLong(msg::kFieldTooLong.sjis);
     field_[fieldLength_++] = c;
   }
 
   void storeRun(const unsigned char* bytes, std::size_t n) {
     lineHasBytes_ = true;
-    if (n > kFieldBufferSize - fieldLength_) failTooLong(msg::kFieldTooLong);
+    if (n > kFieldBufferSize - fieldLength_) failTooLong(msg::kFieldTooLong.sjis);
     std::memcpy(field_.data() + fieldLength_, bytes, n);
     fieldLength_ += n;
   }
 
   void endField(unsigned char c) {
     state_ = ScanState::Plain;
-    if (fieldLength_ > kMaxFieldLength) failTooLong(msg::kFieldTooLongAtEnd);
+    if (fieldLength_ > kMaxFieldLength) failTooLong(msg::kFieldTooLongAtEnd.sjis);
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
     writeField(field_.data(), length, c, true);
@@ -209,7 +209,7 @@ class Scanner {
   void afterField(unsigned char c) {
     if (c == delimiter_) ++itemIndex_;
     if (itemIndex_ >= count_) {
-      failConversion(run_, msg::kTooManyFields, {run_.lineNumber, count_});
+      failConversion(run_, msg::kTooManyFields.sjis, {run_.lineNumber, count_});
     }
     if (c == '\n') endRecord();
   }

@@ -123,9 +123,9 @@ TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
 TEST(RecordScanner, TellsTheTwoLengthErrorsApartAtEveryBlockSize) {
   const std::string full(1024, 'x');
   for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{512}, std::size_t{4096}}) {
-    EXPECT_EQ(formatted(msg::kFieldTooLongAtEnd, {1, 1, 1024}), convert("M1", full + "x\n", size, false).errors);
-    EXPECT_EQ(formatted(msg::kFieldTooLong, {1, 1, 1024}), convert("M1", full + "xx\n", size, false).errors);
-    EXPECT_EQ(formatted(msg::kFieldTooLong, {1, 1, 1024}), convert("M1", "\"" + full + "\"\"\"\n", size, true).errors);
+    EXPECT_EQ(formatted(msg::kFieldTooLongAtEnd.sjis, {1, 1, 1024}), convert("M1", full + "x\n", size, false).errors);
+    EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", full + "xx\n", size, false).errors);
+    EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", "\"" + full + "\"\"\"\n", size, true).errors);
     EXPECT_EQ(0, convert("M1", full + "\n", size, false).status);
   }
 }

@@ -52,10 +52,10 @@ void takeOptionLetters(Scan& scan, const std::string& word) {
 void openDefinition(Scan& scan, const char* name) {
   Run& run = scan.run;
   const FileHandle file = openForReading(name);
-  if (file == kNoFile) failWith(run, msg::kDefinitionNotFound, name);
+  if (file == kNoFile) failWith(run, msg::kDefinitionNotFound.sjis, name);
   if (run.outputFile.isOpen() && sameFile(file, run.outputFile.handle())) {
     closeFile(file);
-    failSameFile(run, msg::kOutputIsDefinition);
+    failSameFile(run, msg::kOutputIsDefinition.sjis);
   }
   run.definitionFile.open(file, name);  // in place of any definition file opened before
   scan.definition = DefinitionState::Open;
@@ -63,7 +63,7 @@ void openDefinition(Scan& scan, const char* name) {
 
 void openInput(Scan& scan, const char* name) {
   const FileHandle file = openForReading(name);
-  if (file == kNoFile) failWith(scan.run, msg::kInputNotFound, name);
+  if (file == kNoFile) failWith(scan.run, msg::kInputNotFound.sjis, name);
   scan.run.inputFile.open(file, name, scan.run.inputBlockSize);
   scan.data = DataFileState::InputOpen;
 }
@@ -71,13 +71,13 @@ void openInput(Scan& scan, const char* name) {
 void openOutput(Scan& scan, const char* name) {
   Run& run = scan.run;
   const FileHandle file = openForWriting(name);
-  if (file == kNoFile) failWith(run, msg::kOutputNotFound, name);
+  if (file == kNoFile) failWith(run, msg::kOutputNotFound.sjis, name);
   run.outputFile.open(file, name, run.outputBufferSize);
   run.outputUnchecked = true;
   scan.data = DataFileState::OutputOpen;
-  if (sameFile(file, run.inputFile.handle())) failSameFile(run, msg::kOutputIsInput);
+  if (sameFile(file, run.inputFile.handle())) failSameFile(run, msg::kOutputIsInput.sjis);
   if (run.definitionFile.isOpen() && sameFile(file, run.definitionFile.handle())) {
-    failSameFile(run, msg::kOutputIsDefinition);
+    failSameFile(run, msg::kOutputIsDefinition.sjis);
   }
 }
 
@@ -93,7 +93,7 @@ void takeFileName(Scan& scan, const std::string& word) {
 
 }  // namespace
 
-void printUsage(Run& run) { run.standardError.writeFormatted("%s", {msg::kUsage}); }
+void printUsage(Run& run) { run.standardError.writeFormatted("%s", {msg::kUsage.sjis}); }
 
 void endSetup(Run& run) {
   if (run.outputUnchecked) {
@@ -116,10 +116,10 @@ void scanArguments(Run& run, const std::vector<std::string>& words) {
       takeFileName(scan, word);
     }
   }
-  if (scan.definition != DefinitionState::Open) failWith(run, msg::kDefinitionMissing);
+  if (scan.definition != DefinitionState::Open) failWith(run, msg::kDefinitionMissing.sjis);
   if (scan.data != DataFileState::OutputOpen) {
-    if (scan.data == DataFileState::None) run.standardError.writeFormatted(msg::kInputMissing);
-    failWith(run, msg::kOutputMissing);
+    if (scan.data == DataFileState::None) run.standardError.writeFormatted(msg::kInputMissing.sjis);
+    failWith(run, msg::kOutputMissing.sjis);
   }
   truncateFile(run.outputFile.handle());
   run.outputUnchecked = false;

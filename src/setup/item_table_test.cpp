@@ -86,14 +86,14 @@ TEST(ItemTable, RefusesA257thItemLineWhateverItHolds) {
   tavrenso::Run run;
   std::string errors;
   EXPECT_EQ(1, load(run, repeat("?,1\n", 256) + "\n", errors));
-  EXPECT_EQ(formatted(msg::kTooManyItems, {256}), errors);
+  EXPECT_EQ(formatted(msg::kTooManyItems.sjis, {256}), errors);
 }
 
 TEST(ItemTable, ReportsTheFirstBadTypeInTableOrder) {
   tavrenso::Run run;
   std::string errors;
   EXPECT_EQ(1, load(run, "M,1\nX,2\n\n?,3\n", errors));  // the empty line is item 3
-  EXPECT_EQ(formatted(msg::kBadItemType, {3}), errors);
+  EXPECT_EQ(formatted(msg::kBadItemType.sjis, {3}), errors);
 }
 
 TEST(ItemTable, EndsAtCtrlZAndReadsCrOnlyLinesAsOne) {
@@ -109,7 +109,7 @@ TEST(ItemTable, TakesALongLineInPiecesOf1024Bytes) {
   std::string errors;
   EXPECT_EQ(1, load(run, "M,5" + std::string(1021, ' ') + "\n", errors));  // the LF alone is item 2
   EXPECT_EQ(2, run.table.count);
-  EXPECT_EQ(formatted(msg::kBadItemType, {2}), errors);
+  EXPECT_EQ(formatted(msg::kBadItemType.sjis, {2}), errors);
 }
 
 }  // namespace
