@@ -12,7 +12,7 @@ void failConversion(Run& run, const char* message, std::initializer_list<FormatA
   run.inputFile.close();
   // What was written before the error stays; if even that cannot be stored, say so too.
   if (!run.outputFile.close() && message != msg::kOutputWriteFailed.sjis) {
-    run.standardError.writeFormatted(msg::kOutputWriteFailed.sjis, {run.outputFile.name()});
+    run.standardError.writeMessage(msg::kOutputWriteFailed, {run.outputFile.name()});
   }
   pauseOnError(run.standardError, run.options.pauseMode);
   endRun(1);

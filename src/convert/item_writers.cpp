@@ -138,7 +138,7 @@ void scrubFullWidth(Run& run, unsigned char* text) {
     p[0] = ' ';
     if (!lone) p[1] = ' ';
     p += lone ? 1 : 2;
-    run.standardOutput.writeFormatted(msg::kFullWidthNotice.sjis, {run.lineNumber, run.itemNumber});
+    run.standardOutput.writeMessage(msg::kFullWidthNotice, {run.lineNumber, run.itemNumber});
   }
 }
 

@@ -93,7 +93,7 @@ void takeFileName(Scan& scan, const std::string& word) {
 
 }  // namespace
 
-void printUsage(Run& run) { run.standardError.writeFormatted("%s", {msg::kUsage.sjis}); }
+void printUsage(Run& run) { run.standardError.writeMessage(msg::kUsage); }
 
 void endSetup(Run& run) {
   if (run.outputUnchecked) {
@@ -118,7 +118,7 @@ void scanArguments(Run& run, const std::vector<std::string>& words) {
   }
   if (scan.definition != DefinitionState::Open) failWith(run, msg::kDefinitionMissing.sjis);
   if (scan.data != DataFileState::OutputOpen) {
-    if (scan.data == DataFileState::None) run.standardError.writeFormatted(msg::kInputMissing.sjis);
+    if (scan.data == DataFileState::None) run.standardError.writeMessage(msg::kInputMissing);
     failWith(run, msg::kOutputMissing.sjis);
   }
   truncateFile(run.outputFile.handle());

@@ -18,7 +18,7 @@ bool isScanSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D);
 
 [[noreturn]] void failDefinitionRead(void* context) {
   Run& run = *static_cast<Run*>(context);
-  run.standardError.writeFormatted(msg::kDefinitionReadFailed.sjis, {run.definitionFile.name()});
+  run.standardError.writeMessage(msg::kDefinitionReadFailed, {run.definitionFile.name()});
   endSetup(run);
 }
 
@@ -27,7 +27,7 @@ void checkTypeLetters(Run& run) {
     unsigned char& type = run.table.entries[static_cast<std::size_t>(i)].type;
     if (type >= 'a' && type <= 'z') type = static_cast<unsigned char>(type - 'a' + 'A');
     if (std::strchr("9MNXZ", type) == nullptr || type == 0) {
-      run.standardError.writeFormatted(msg::kBadItemType.sjis, {i + 1});
+      run.standardError.writeMessage(msg::kBadItemType, {i + 1});
       endSetup(run);
     }
   }
@@ -60,7 +60,7 @@ void loadItemTable(Run& run) {
   while (run.definitionFile.readLine(line, kLineCapacity) > 0) {
     if (line[0] == '#') continue;
     if (counter == kMaxItems) {
-      run.standardError.writeFormatted(msg::kTooManyItems.sjis, {kMaxItems});
+      run.standardError.writeMessage(msg::kTooManyItems, {kMaxItems});
       endSetup(run);
     }
     run.table.entries[static_cast<std::size_t>(counter++)] = parseItemLine(line);

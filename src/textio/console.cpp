@@ -9,7 +9,7 @@ namespace tavrenso {
 
 void pauseOnError(TextWriter& standardError, char pauseMode) {
   if (pauseMode != 'Y') return;
-  standardError.writeFormatted(msg::kPressAnyKey.sjis);
+  standardError.writeMessage(msg::kPressAnyKey);
   standardError.flush();
   waitForKey();
 }

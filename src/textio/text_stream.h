@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "textio/messages.h"
 #include "textio/platform.h"
 
 namespace tavrenso {
@@ -163,6 +164,10 @@ class TextWriter {
   }
   // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
   void writeFormatted(const char* format, std::initializer_list<FormatArg> args = {});
+  // Writes one of the tool's messages, its placeholders filled from args in turn.
+  void writeMessage(const Message& message, std::initializer_list<FormatArg> args = {}) {
+    writeFormatted(message.sjis, args);
+  }
   // Sends the buffered bytes on; a failure goes to the failure hook.
   void flush();
 
