@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "convert/conversion_sink.h"
 #include "convert/width_tables.h"
-#include "setup/run.h"
+#include "setup/settings.h"
 
 namespace tavrenso {
 
@@ -15,10 +16,13 @@ namespace tavrenso {
 inline constexpr std::size_t kMaxFieldLength = 1024;
 inline constexpr std::size_t kFieldBufferSize = kMaxFieldLength + 1;
 
-// Writes field[0..length) as item index of the table. The field buffer must have room for
-// a terminator after it; the writer changes the field in place. mayHoldNul false promises
-// that no NUL stands in the field, which spares the search for one.
-void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bool mayHoldNul = true);
+// Writes field[0..length) as the item, item index (0-based) of its record. The field
+// buffer must have room for a terminator after it; the writer changes the field in place.
+// mayHoldNul false promises that no NUL stands in the field, which spares the search for
+// one. False: the type is none of the five, and nothing was written (a forged table only:
+// loading refuses such a type).
+bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
+               bool mayHoldNul, ConversionSink& sink);
 
 // The fast path for the common item: M, 9 or Z without upper-casing, a width of 1 to 48
 // bytes and a NUL-free text of at most 48 bytes, cut only where no double-byte character
@@ -58,14 +62,15 @@ struct ShortItem {
   }
 };
 
-// Writes the blank form of an item that the line did not reach.
-void writeBlankItem(Run& run, int index);
+// Writes the blank form of an item that the line did not reach; false as for writeItem.
+bool writeBlankItem(const ItemDef& item, TextWriter& out);
 
 // In place, up to the terminator: single-byte a-z to A-Z; double-byte characters untouched.
 void upperCaseBytes(unsigned char* text);
-// In place, up to the terminator: each double-byte character becomes two spaces, with a
-// notice on standard output; a lone lead byte before the terminator becomes one space.
-void scrubFullWidth(Run& run, unsigned char* text);
+// In place, up to the terminator: each double-byte character becomes two spaces; a lone
+// lead byte before the terminator becomes one space. Returns how many were replaced: the
+// caller gives one notice for each.
+std::size_t scrubFullWidth(unsigned char* text);
 
 // How many of text[0..length) to write for a cut to width bytes: width itself, or one less
 // when the cut would keep only the lead byte of a double-byte character.

@@ -1,13 +1,48 @@
-// The record scanner: the tool's one pass over its input.
+// The record scanner: the one pass over the input that cuts it into records and fields and
+// hands every field to the item writers.
 
 #pragma once
 
-#include "setup/run.h"
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/conversion_sink.h"
+#include "setup/settings.h"
+#include "textio/finding.h"
+#include "textio/text_stream.h"
 
 namespace tavrenso {
 
-// Converts the whole input; returns the exit status (0 complete, 1 after an error). The
-// input and then the output are closed on every path.
-int convertRecords(Run& run);
+// Hears what the scanner meets, for a program that reports instead of converting (the
+// check). A conversion without one pays nothing for it: the scanner is compiled twice.
+class ConversionObserver {
+ public:
+  // A field about to be written as item index (0-based) of the line: its bytes as the
+  // scanner collected them, quotes taken off, before any writer has looked at them.
+  virtual void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) = 0;
+  // A record has been written. fields: how many the line supplied; quoteOpen: the line ended
+  // inside quotes; lineFeed: false for a last line that had none.
+  virtual void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) = 0;
+  // An error that would end tavrenso there. The scanner then skips what is left of the line
+  // and goes on with the next one, so one pass finds every error.
+  virtual void error(const Finding& finding) = 0;
+
+ protected:
+  ~ConversionObserver() = default;
+};
+
+struct Conversion {
+  const Settings& settings;
+  TextReader& input;
+  ConversionSink& sink;
+  // Only the last piece of an input completes a last line that lacks its line feed.
+  bool inputEndsHere = true;
+};
+
+// Converts the input to its end, or to the first error, which it returns (a read or write
+// failure of the streams, a field too long, too many fields). With an observer, errors are
+// reported to it and the scan goes on; the result is then the first of them. The streams
+// are left open: what follows an error is the caller's to decide.
+Finding convertRecords(Conversion& conversion, ConversionObserver* observer = nullptr);
 
 }  // namespace tavrenso

@@ -1,22 +1,63 @@
-// The command line: option letters, the three file names and the usage text.
+// The command line: option letters, the three file names and the usage text. Reading the
+// words is pure, so that every program of the family reads them by the same rules; opening
+// the files they name is a step of its own.
 
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "setup/run.h"
+#include "setup/settings.h"
+#include "textio/finding.h"
+#include "textio/text_stream.h"
 
 namespace tavrenso {
 
-// Sets the options and opens the definition, input and output files in the order their
-// names stand; on any failure writes its message and ends the run with status 1.
-void scanArguments(Run& run, const std::vector<std::string>& words);
+enum class WordRole {
+  Options,     // a word of option letters
+  Definition,  // the name after -f; a later one takes the place of an earlier one
+  Input,       // the first other name
+  Output,      // the second other name
+  Ignored,     // any name after both data files, when no -f awaits one
+  BadOption,   // a word holding a letter that is no option: the usage text, and the end
+};
 
-void printUsage(Run& run);
+struct CommandWord {
+  WordRole role;
+  const std::string* text;
+};
 
-// Ends a run that failed during set-up: empties an output file that was opened and is
-// distinct from the inputs, then ends with status 1.
-[[noreturn]] void endSetup(Run& run);
+struct CommandLine {
+  // The words in their order, up to and including a BadOption word.
+  std::vector<CommandWord> words;
+  Settings options;  // delimiter and switches from every option word read
+  bool empty = false;  // no words at all: the usage text
+  bool badOption = false;
+  const std::string* definition = nullptr;  // the last name given to -f, if any
+  const std::string* input = nullptr;
+  const std::string* output = nullptr;
+};
+
+CommandLine readCommandLine(const std::vector<std::string>& words);
+
+// The files of a conversion. The output is opened without truncation and emptied only once
+// it is known to be neither input file.
+struct RunFiles {
+  TextReader definition;
+  TextReader input;
+  TextWriter output;
+  bool outputUnchecked = false;  // open, not yet emptied, and not refused
+  std::size_t inputBlockSize = TextReader::kDefaultBlockSize;
+  std::size_t outputBufferSize = TextWriter::kDefaultBufferSize;
+};
+
+// Opens the files in the order their names stand, as tavrenso always has; returns the first
+// failure (a file that cannot be opened, a missing name, the output naming an input). A bad
+// option word or an empty command line comes back as kUsage. The output is left open and
+// unemptied on success: the caller empties it once the rest of its set-up has passed.
+Finding openRunFiles(const CommandLine& line, RunFiles& files);
+
+// Ends a set-up: empties an output that was opened and is distinct from the inputs.
+void settleOutput(RunFiles& files);
 
 }  // namespace tavrenso

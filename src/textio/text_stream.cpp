@@ -36,6 +36,7 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   buffer_ = std::make_unique<unsigned char[]>(blockSize + kReadSlack);
   next_ = end_ = buffer_.get();
   ended_ = false;
+  failed_ = endedAtCtrlZ_ = false;
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize) {
@@ -47,6 +48,7 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   buffer_ = std::make_unique<unsigned char[]>(blockSize_ + kReadSlack);
   next_ = end_ = buffer_.get();
   ended_ = false;
+  failed_ = endedAtCtrlZ_ = false;
 }
 
 void TextReader::close() {
@@ -79,6 +81,7 @@ bool TextReader::readBlock() {
   }
   if (got < 0) {
     ended_ = true;
+    failed_ = true;
     next_ = end_ = begin;
     if (failure_ != nullptr) failure_(failureContext_);
     return false;
@@ -92,6 +95,7 @@ bool TextReader::readBlock() {
   if (auto* stop = static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, static_cast<std::size_t>(got)))) {
     end = stop;
     ended_ = true;
+    endedAtCtrlZ_ = true;
   }
   next_ = begin;
   end_ = keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
@@ -121,6 +125,7 @@ void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize)
   capacity_ = unbuffered_ ? 512 : std::max<std::size_t>(bufferSize, 2);
   buffer_ = std::make_unique<unsigned char[]>(capacity_);
   used_ = 0;
+  sent_ = 0;
   failed_ = false;
 }
 
@@ -140,6 +145,7 @@ bool TextWriter::close() {
 }
 
 bool TextWriter::sendBuffer() {
+  sent_ += used_;
   if (used_ == 0 || failed_) {
     used_ = 0;
     return !failed_;

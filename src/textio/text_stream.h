@@ -60,6 +60,10 @@ class TextReader {
   // at every byte anyway (the record scanner: cheaper than moving each line's bytes).
   // readByte and readLine then deliver CRs too.
   void keepCarriageReturns() { keepCarriageReturns_ = true; }
+  // True once a read has failed: the reader then delivers no more data.
+  bool failed() const { return failed_; }
+  // True once the data has ended at a Ctrl-Z byte rather than at the end of the file.
+  bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
   // False when the current block is known to hold no NUL byte.
   bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
@@ -79,6 +83,8 @@ class TextReader {
   bool blockHasNul_ = true;
   bool keepCarriageReturns_ = false;
   bool ended_ = true;
+  bool failed_ = false;
+  bool endedAtCtrlZ_ = false;
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
 };
@@ -109,6 +115,9 @@ class TextWriter {
     failure_ = failure;
     failureContext_ = context;
   }
+  // How many bytes have been written through this writer since it was opened.
+  std::uint64_t position() const { return sent_ + used_; }
+  bool failed() const { return failed_; }
 
   void writeByte(unsigned char c) {
     if (c == '\n') {
@@ -211,6 +220,7 @@ class TextWriter {
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
+  std::uint64_t sent_ = 0;
   bool unbuffered_ = false;
   bool failed_ = false;
   StreamFailure failure_ = nullptr;
