@@ -33,7 +33,6 @@
 #include "convert/width_tables.h"
 #include "run_tool.h"
 #include "setup/item_table.h"
-#include "textio/console.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -152,17 +151,9 @@ std::string sanitised(std::string bytes) {
 
 // The table as loadItemTable builds it, or false when the set-up must fail on it.
 bool loadTable(const std::string& definition, ItemTable& table) {
-  Run run;
-  std::string errors;
-  run.standardError.openMemory(&errors, 0);
-  run.definitionFile.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
-  try {
-    loadItemTable(run);
-  } catch (const RunEnded&) {
-    return false;
-  }
-  table = run.table;
-  return true;
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  return !loadItemTable(reader, table);
 }
 
 // The records a complete conversion writes: one per LF of the data as read (cut at the first
@@ -222,24 +213,25 @@ void checkRecord(const ItemTable& table, const unsigned char* record, bool raw, 
 
 // The same conversion again, from memory and with other buffer sizes: the bytes must not
 // depend on where the blocks and buffers end.
-Outcome convertInMemory(const Options& options, const ItemTable& table, const std::string& input,
-                        std::size_t blockSize, std::size_t bufferSize) {
+Outcome convertInMemory(Settings settings, const ItemTable& table, const std::string& input, std::size_t blockSize,
+                        std::size_t bufferSize) {
   Outcome o;
-  Run run;
-  run.options = options;
-  run.table = table;
-  run.standardOutput.openMemory(&o.notices, 512);
-  run.standardError.openMemory(&o.errors, 0);
-  run.inputFile.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
-  run.outputFile.openMemory(&o.output, bufferSize);
-  try {
-    o.status = convertRecords(run);
-  } catch (const RunEnded& ended) {
-    o.status = ended.status;
-  }
-  run.outputFile.close();
-  run.standardOutput.close();
-  run.standardError.close();
+  settings.table = table;
+  TextReader reader;
+  TextWriter output, standardOutput, standardError;
+  standardOutput.openMemory(&o.notices, 512);
+  standardError.openMemory(&o.errors, 0);
+  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  output.openMemory(&o.output, bufferSize);
+  NoticeWriter notices(standardOutput);
+  ConversionSink sink{output, notices};
+  Conversion conversion{settings, reader, sink};
+  const Finding failed = convertRecords(conversion);
+  o.status = failed ? 1 : 0;
+  output.close();
+  standardOutput.close();  // notices before the message, as the tool's buffers flush them
+  if (failed) writeFinding(standardError, failed);
+  standardError.close();
   return o;
 }
 
@@ -282,8 +274,8 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   rewrite(files.input, input);
   rewrite(files.output, "left over");
   Run run;
-  run.inputBlockSize = kSizes[data[1] & 7];
-  run.outputBufferSize = kSizes[(data[1] >> 3) & 7];
+  run.files.inputBlockSize = kSizes[data[1] & 7];
+  run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
   Outcome got;
   run.standardOutput.openMemory(&got.notices, 512);
   run.standardError.openMemory(&got.errors, 0);
@@ -321,7 +313,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
     check(static_cast<std::int64_t>(got.output.size()) <= records * length, "a failed run writes no more");
   }
 
-  const Outcome again = convertInMemory(run.options, table, input, kSizes[(data[1] + 3) & 7],
+  const Outcome again = convertInMemory(run.settings, table, input, kSizes[(data[1] + 3) & 7],
                                         kSizes[((data[1] >> 3) + 5) & 7]);
   // No message of the conversion names a file that a memfd could fail on, so even they match.
   check(again.status == got.status && again.output == got.output && again.notices == got.notices &&

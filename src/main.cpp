@@ -4,7 +4,7 @@
 #include "setup/command_words.h"
 
 int main(int argc, char** argv) {
-  static tavrenso::Run run;  // static: the stream buffers stay off the stack
+  tavrenso::Run run;
   tavrenso::openStandardStreams(run);
   return tavrenso::runTool(run, tavrenso::commandWords(argc, argv));
 }

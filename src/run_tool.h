@@ -1,14 +1,23 @@
-// One whole run of the tool: set-up, definition table, conversion, and the ending that
-// flushes and closes every stream.
+// One whole run of tavrenso: set-up, definition table, conversion, and the ending that
+// prints what went wrong, pauses when asked, and closes every stream.
 
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "setup/run.h"
+#include "setup/command_line.h"
 
 namespace tavrenso {
+
+// Everything one run holds. Its settings are fixed once loaded; its streams belong to the
+// run's top, which alone decides what an error does to them.
+struct Run {
+  Settings settings;
+  RunFiles files;
+  TextWriter standardOutput;
+  TextWriter standardError;
+};
 
 // Standard output is unbuffered on a character device (so each notice shows at once) and
 // buffered otherwise; standard error is always unbuffered.

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "run_tool.h"
-#include "setup/run.h"
 #include "textio/test_support.h"
 
 namespace tavrenso {

@@ -4,9 +4,7 @@
 
 #include <cstring>
 
-#include "convert/conversion_failure.h"
 #include "convert/width_tables.h"
-#include "textio/messages.h"
 
 namespace tavrenso {
 
@@ -46,33 +44,35 @@ void writeFullWidthPad(TextWriter& out, std::int64_t count) {
 
 // The field is terminated after its text; text is its length up to the first NUL.
 
-inline void writeLeftAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t text) {
-  if (run.options.upperMode == 'Y') upperCaseBytes(field);
-  writeCut(run.outputFile, field, text, item.width);
-  run.outputFile.writeRun(' ', padCount(item.width, text));
+inline void writeLeftAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
+                             std::size_t text) {
+  if (upperCase) upperCaseBytes(field);
+  writeCut(out, field, text, item.width);
+  out.writeRun(' ', padCount(item.width, text));
 }
 
-inline void writeRightAligned(Run& run, const ItemDef& item, unsigned char* field, std::size_t text) {
-  run.outputFile.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, text));
-  if (run.options.upperMode == 'Y') upperCaseBytes(field);
-  writeCut(run.outputFile, field, text, item.width);
+inline void writeRightAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
+                              std::size_t text) {
+  out.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, text));
+  if (upperCase) upperCaseBytes(field);
+  writeCut(out, field, text, item.width);
 }
 
-void writeHalfWidth(Run& run, int index, const ItemDef& item, const unsigned char* field, std::size_t text) {
-  run.itemNumber = index + 1;
+void writeHalfWidth(const ItemDef& item, int index, bool upperCase, const unsigned char* field, std::size_t text,
+                    ConversionSink& sink) {
   unsigned char converted[kFieldBufferSize];
   const std::size_t length = toHalfWidthKatakana(field, text, converted);
-  scrubFullWidth(run, converted);
-  if (run.options.upperMode == 'Y') upperCaseBytes(converted);
-  writeCut(run.outputFile, converted, length, item.width);  // no double-byte character is left
-  run.outputFile.writeRun(' ', padCount(item.width, length));
+  for (std::size_t n = scrubFullWidth(converted); n > 0; --n) sink.notices.notice(sink.lineNumber, index + 1);
+  if (upperCase) upperCaseBytes(converted);
+  writeCut(sink.output, converted, length, item.width);  // no double-byte character is left
+  sink.output.writeRun(' ', padCount(item.width, length));
 }
 
-void writeFullWidth(Run& run, const ItemDef& item, const unsigned char* field, std::size_t text) {
+void writeFullWidth(TextWriter& out, const ItemDef& item, const unsigned char* field, std::size_t text) {
   unsigned char converted[2 * kMaxFieldLength + 1];
   const std::size_t length = toFullWidth(field, text, converted);
-  writeCut(run.outputFile, converted, length, item.width);
-  writeFullWidthPad(run.outputFile, padCount(item.width, length));
+  writeCut(out, converted, length, item.width);
+  writeFullWidthPad(out, padCount(item.width, length));
 }
 
 }  // namespace
@@ -89,29 +89,28 @@ std::size_t cutLength(const unsigned char* text, std::size_t length, std::int32_
   return i == cut - 1 ? cut - 1 : cut;
 }
 
-void writeItem(Run& run, int index, unsigned char* field, std::size_t length, bool mayHoldNul) {
-  const ItemDef& item = run.table.entries[static_cast<std::size_t>(index)];
+bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
+               bool mayHoldNul, ConversionSink& sink) {
   field[length] = 0;
   const std::size_t text = mayHoldNul ? textLength(field, length) : length;
   switch (item.type) {
-    case 'M': writeLeftAligned(run, item, field, text); break;
-    case 'X': writeHalfWidth(run, index, item, field, text); break;
-    case 'N': writeFullWidth(run, item, field, text); break;
+    case 'M': writeLeftAligned(sink.output, item, upperCase, field, text); return true;
+    case 'X': writeHalfWidth(item, index, upperCase, field, text, sink); return true;
+    case 'N': writeFullWidth(sink.output, item, field, text); return true;
     case '9':
-    case 'Z': writeRightAligned(run, item, field, text); break;
-    default: failConversion(run, msg::kItemTypeInvalid.sjis);
+    case 'Z': writeRightAligned(sink.output, item, upperCase, field, text); return true;
+    default: return false;
   }
 }
 
-void writeBlankItem(Run& run, int index) {
-  const ItemDef& item = run.table.entries[static_cast<std::size_t>(index)];
+bool writeBlankItem(const ItemDef& item, TextWriter& out) {
   switch (item.type) {
     case '9':
     case 'M':
     case 'X':
-    case 'Z': run.outputFile.writeRun(' ', item.width); break;  // a blank 9 is spaces too
-    case 'N': writeFullWidthPad(run.outputFile, item.width); break;
-    default: failConversion(run, msg::kBlankItemTypeInvalid.sjis);
+    case 'Z': out.writeRun(' ', item.width); return true;  // a blank 9 is spaces too
+    case 'N': writeFullWidthPad(out, item.width); return true;
+    default: return false;
   }
 }
 
@@ -128,7 +127,8 @@ void upperCaseBytes(unsigned char* text) {
   }
 }
 
-void scrubFullWidth(Run& run, unsigned char* text) {
+std::size_t scrubFullWidth(unsigned char* text) {
+  std::size_t replaced = 0;
   for (unsigned char* p = text; *p != 0;) {
     if (!isLeadByte(*p)) {
       ++p;
@@ -138,8 +138,9 @@ void scrubFullWidth(Run& run, unsigned char* text) {
     p[0] = ' ';
     if (!lone) p[1] = ' ';
     p += lone ? 1 : 2;
-    run.standardOutput.writeMessage(msg::kFullWidthNotice, {run.lineNumber, run.itemNumber});
+    ++replaced;
   }
+  return replaced;
 }
 
 }  // namespace tavrenso

@@ -15,26 +15,27 @@ namespace {
 
 void runWriter(benchmark::State& state, unsigned char type, std::int32_t width, std::string_view field,
                bool blank = false) {
-  static tavrenso::Run run;
   std::string sink;
-  std::string notices;
-  run.table.entries[0] = {type, width};
-  run.table.count = 1;
-  run.outputFile.openMemory(&sink, 64 * 1024);
-  run.standardOutput.openMemory(&notices, 512);
+  std::string noticeText;
+  TextWriter output, standardOutput;
+  output.openMemory(&sink, 64 * 1024);
+  standardOutput.openMemory(&noticeText, 512);
+  NoticeWriter notices(standardOutput);
+  ConversionSink conversion{output, notices};
+  const ItemDef item{type, width};
   unsigned char buffer[kFieldBufferSize];
   for (auto _ : state) {
     std::memcpy(buffer, field.data(), field.size());  // the writers change the field in place
     if (blank) {
-      writeBlankItem(run, 0);
+      writeBlankItem(item, output);
     } else {
-      writeItem(run, 0, buffer, field.size());
+      writeItem(item, 0, false, buffer, field.size(), true, conversion);
     }
     if (sink.size() > (1U << 20)) sink.clear();
-    notices.clear();
+    noticeText.clear();
   }
-  run.outputFile.close();
-  run.standardOutput.close();
+  output.close();
+  standardOutput.close();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(field.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }

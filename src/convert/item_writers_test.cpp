@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "textio/console.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -22,21 +21,21 @@ struct Written {
 // Runs one writer on a field, as the scanner would: item index 0, line 1.
 Written writeOne(unsigned char type, std::int32_t width, const std::string& field, bool upper = false,
                  bool blank = false) {
-  tavrenso::Run run;
-  run.table.entries[0] = {type, width};
-  run.table.count = 1;
-  run.options.upperMode = upper ? 'Y' : 'N';
   Written w;
-  run.outputFile.openMemory(&w.item, 64);
-  run.standardOutput.openMemory(&w.notices, 0);
+  TextWriter output, standardOutput;
+  output.openMemory(&w.item, 64);
+  standardOutput.openMemory(&w.notices, 0);
+  NoticeWriter notices(standardOutput);
+  ConversionSink sink{output, notices};
   unsigned char buffer[kFieldBufferSize];
   std::memcpy(buffer, field.data(), field.size());
+  const ItemDef item{type, width};
   if (blank) {
-    writeBlankItem(run, 0);
+    writeBlankItem(item, output);
   } else {
-    writeItem(run, 0, buffer, field.size());
+    writeItem(item, 0, upper, buffer, field.size(), true, sink);
   }
-  run.outputFile.close();
+  output.close();
   return w;
 }
 
@@ -138,22 +137,18 @@ TEST(ItemWriters, CutLengthWalksCharactersFromTheStart) {
   EXPECT_EQ(0U, cut("abc", -1));
 }
 
-TEST(ItemWriters, InvalidTypeEndsTheRunWithItsOwnMessage) {
-  for (const bool blank : {false, true}) {
-    tavrenso::Run run;
-    run.table.entries[0] = {'Q', 3};
-    std::string out, errors;
-    run.outputFile.openMemory(&out, 64);
-    run.standardError.openMemory(&errors, 0);
-    unsigned char field[kFieldBufferSize] = "a";
-    try {
-      blank ? writeBlankItem(run, 0) : writeItem(run, 0, field, 1);
-      ADD_FAILURE() << "returned";
-    } catch (const RunEnded& ended) {
-      EXPECT_EQ(1, ended.status);
-    }
-    EXPECT_EQ(formatted(blank ? msg::kBlankItemTypeInvalid.sjis : msg::kItemTypeInvalid.sjis), errors);
-  }
+TEST(ItemWriters, InvalidTypeWritesNothingAndSaysSo) {
+  std::string out, notices;
+  TextWriter output, standardOutput;
+  output.openMemory(&out, 64);
+  standardOutput.openMemory(&notices, 0);
+  NoticeWriter sinkNotices(standardOutput);
+  ConversionSink sink{output, sinkNotices};
+  unsigned char field[kFieldBufferSize] = "a";
+  EXPECT_FALSE(writeItem({'Q', 3}, 0, false, field, 1, true, sink));
+  EXPECT_FALSE(writeBlankItem({'Q', 3}, output));
+  output.close();
+  EXPECT_EQ("", out);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "convert/byte_search.h"
-#include "convert/conversion_failure.h"
 #include "convert/item_writers.h"
 #include "textio/messages.h"
 
@@ -19,46 +18,66 @@ namespace {
 
 enum class ScanState { Plain, Quoted, QuoteSeen };
 
-class Scanner {
+// Thrown to stop a conversion at its first error; convertRecords hands it back as a value.
+struct Stopped {
+  Finding finding;
+};
+
+// Observed: an observer hears every field, record end and error, and an error skips the
+// rest of its line instead of ending the scan. Compiled apart, so that a conversion without
+// an observer carries none of it.
+template <bool Observed>
+class RecordScanner {
  public:
-  explicit Scanner(Run& run)
-      : run_(run),
-        delimiter_(run.options.delimiter),
-        quoteMode_(run.options.quoteMode == 'Y'),
+  RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer)
+      : table_(settings.table),
+        sink_(sink),
+        observer_(observer),
+        delimiter_(settings.delimiter),
+        quoteMode_(settings.quoted),
+        upperCase_(settings.upperCase),
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
         fieldStops_(delimiter_, quoteMode_),
-        count_(run.table.count) {
-    const bool upperMode = run.options.upperMode == 'Y';
-    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(run.table.entries[i], upperMode);
+        count_(settings.table.count) {
+    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_.entries[i], upperCase_);
   }
 
   // Consumes one block of delivered bytes.
   void scan(unsigned char* p, unsigned char* end, bool mayHoldNul) {
     while (p != end) {
+      if (Observed && skipping_) {
+        p = skipRestOfLine(p, end);
+        continue;
+      }
       if (state_ == ScanState::Plain && fieldLength_ == 0 && !mayHoldNul) {
         p = scanWholeFields(p, end);
         if (p == end) return;
+        if (Observed && skipping_) continue;
       }
       if (state_ != ScanState::QuoteSeen) {
         unsigned char* stop = (state_ == ScanState::Plain ? plainStops_ : quotedStops_).find(p, end);
         if (stop != p) storeRun(p, static_cast<std::size_t>(stop - p));
         p = stop;
         if (p == end) return;
+        if (Observed && skipping_) continue;
       }
       handle(*p++);
     }
   }
 
-  // The common case: fields that stand whole in the block, unquoted, go to their writers
-  // where they stand, without a copy (a writer terminates its field over the byte that
-  // ended it). Returns where this stops: at the end of the block, or at the first field
-  // that needs the byte-by-byte rules (a quote, a field too long, one that spans blocks).
+  // The common case: fields that stand whole in the block go to their writers where they
+  // stand, without a copy (a writer terminates its field over the byte that ended it).
+  // Returns where this stops: at the end of the block, or at the first field that needs
+  // the byte-by-byte rules (a quote inside a field, a field too long, one that spans
+  // blocks). This must take every field exactly as handle() would, byte by byte: the
+  // scanner's differential test (every input at block size 1, which takes next to no fast
+  // path, against larger blocks) and the fuzzer's re-runs at other sizes hold them together.
   unsigned char* scanWholeFields(unsigned char* p, unsigned char* end) {
     // Locals, not members: every byte stored into the output buffer may alias a member,
     // which would make the compiler reload each of them per field. The output cursor is a
     // local too, handed back to the writer around every call that writes.
-    TextWriter& out = run_.outputFile;
+    TextWriter& out = sink_.output;
     const ShortItem* items = shortItems_.data();
     const unsigned char delimiter = delimiter_;
     const int count = count_;
@@ -102,34 +121,28 @@ class Scanner {
           ++stop;
           c = '\n';
         } else if (c == '"') {
-          // A quoted field: whole when its closing quote stands right before the delimiter
-          // or the line end. Anything else (a doubled quote, text after the quote, no
-          // closing quote in the block) takes the byte-by-byte rules. Inside, only the
-          // others count.
-          if (length != 0) return leave(p);
-          stops.others &= ~FieldStops::bitsBelow(at + 1);
-          while (stops.others == 0) {
-            if (!nextChunk()) return leave(p);
-          }
-          unsigned char* close = base + __builtin_ctzll(stops.others);
-          if (*close != '"' || close + 1 == end) return leave(p);
-          stop = close + 1;
-          if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
-          c = *stop;
-          if (c != delimiter && c != '\n') return leave(p);
+          if (length != 0) return leave(p);  // text before the quote: byte by byte
           field = p + 1;
-          length = static_cast<std::size_t>(close - field);
+          if (!findQuotedEnd(stops, at, base, end, nextChunk, stop, length)) return leave(p);
+          c = *stop;
         }
         // Go on behind the byte that ended the field.
         stops.all &= ~FieldStops::bitsBelow(stop + 1 - base);
         stops.others &= stops.all;
       }
       if (length > kMaxFieldLength) return leave(p);
+      if constexpr (Observed) observer_->field(sink_.lineNumber, index, field, length);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        writeItem(run_, index, field, length, false);
+        const bool written = writeItem(table_.entries[static_cast<std::size_t>(index)], index, upperCase_, field,
+                                       length, false, sink_);
         to = out.cursor();
+        if (!written) {
+          itemIndex_ = index;
+          fail({&msg::kItemTypeInvalid}, false);
+          return p;  // only an observed scan comes back, and it skips the line from here
+        }
       }
       p = stop + 1;
       if (c == delimiter && index + 1 < count) {  // the next field of the same line
@@ -138,16 +151,46 @@ class Scanner {
       }
       leave(p);
       afterField(c);  // a line end, or one field too many
+      if (Observed && skipping_) return p;
       index = itemIndex_;
       to = out.cursor();
     }
   }
 
+  // A quoted field, whose opening quote stands at bit at of the stops: whole when its
+  // closing quote stands right before the delimiter or the line end (a CR LF too). Then
+  // sets stop to the byte that ends the field and length to the text between the quotes.
+  // Anything else (a doubled quote, text after the closing quote, no closing quote in the
+  // block) is left to the byte-by-byte rules: false. Inside the quotes only the others count.
+  template <typename NextChunk>
+  bool findQuotedEnd(FieldStops::Masks& stops, int at, unsigned char*& base, unsigned char* end,
+                     NextChunk& nextChunk, unsigned char*& stop, std::size_t& length) const {
+    unsigned char* const text = base + at + 1;
+    stops.others &= ~FieldStops::bitsBelow(at + 1);
+    while (stops.others == 0) {
+      if (!nextChunk()) return false;
+    }
+    unsigned char* close = base + __builtin_ctzll(stops.others);
+    if (*close != '"' || close + 1 == end) return false;
+    stop = close + 1;
+    if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
+    if (*stop != delimiter_ && *stop != '\n') return false;
+    length = static_cast<std::size_t>(close - text);
+    return true;
+  }
+
   // A last line that lacks its line feed is completed as if one followed, so no delivered
   // byte is lost; the end of the data after a line feed adds nothing.
   void finish() {
-    if (lineHasBytes_) endField('\n');
+    if (Observed && skipping_) return;  // the rest of a failed line: nothing to complete
+    if (lineHasBytes_) {
+      completing_ = true;
+      endField('\n');
+    }
   }
+
+  // The first error an observed scan met.
+  const Finding& firstError() const { return first_; }
 
  private:
   void handle(unsigned char c) {
@@ -170,9 +213,9 @@ class Scanner {
       state_ = ScanState::Quoted;
     } else if (state_ == ScanState::Quoted) {
       state_ = ScanState::QuoteSeen;
+    } else if (fieldLength_ >= kMaxFieldLength) {
+      failTooLong(msg::kFieldTooLong, false);  // a doubled quote may not become the 1025th byte
     } else {
-      // A doubled quote may not become the field's 1025th byte.
-      if (fieldLength_ >= kMaxFieldLength) failTooLong(msg::kFieldTooLong.sjis);
       field_[fieldLength_++] = '"';
       state_ = ScanState::Quoted;
     }
@@ -181,55 +224,108 @@ class Scanner {
   // The buffer takes one byte past the limit, so that a field of 1025 bytes is refused at
   // its end and a 1026th byte when it arrives, each with its own message.
   void storeByte(unsigned char c) {
-    if (fieldLength_ == kFieldBufferSize) failTooLong(msg::kFieldTooLong.sjis);
+    if (fieldLength_ == kFieldBufferSize) {
+      failTooLong(msg::kFieldTooLong, false);
+      return;
+    }
     field_[fieldLength_++] = c;
   }
 
   void storeRun(const unsigned char* bytes, std::size_t n) {
     lineHasBytes_ = true;
-    if (n > kFieldBufferSize - fieldLength_) failTooLong(msg::kFieldTooLong.sjis);
+    if (n > kFieldBufferSize - fieldLength_) {
+      failTooLong(msg::kFieldTooLong, false);
+      return;
+    }
     std::memcpy(field_.data() + fieldLength_, bytes, n);
     fieldLength_ += n;
   }
 
   void endField(unsigned char c) {
+    if (c == '\n') quoteOpen_ = state_ == ScanState::Quoted;
     state_ = ScanState::Plain;
-    if (fieldLength_ > kMaxFieldLength) failTooLong(msg::kFieldTooLongAtEnd.sjis);
+    if (fieldLength_ > kMaxFieldLength) {
+      failTooLong(msg::kFieldTooLongAtEnd, c == '\n');
+      return;
+    }
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
-    writeField(field_.data(), length, c, true);
-  }
-
-  // The field has passed its length test; c is the byte that ended it.
-  void writeField(unsigned char* field, std::size_t length, unsigned char c, bool mayHoldNul) {
-    writeItem(run_, itemIndex_, field, length, mayHoldNul);
+    if constexpr (Observed) observer_->field(sink_.lineNumber, itemIndex_, field_.data(), length);
+    if (!writeItem(table_.entries[static_cast<std::size_t>(itemIndex_)], itemIndex_, upperCase_, field_.data(), length,
+                   true, sink_)) {
+      fail({&msg::kItemTypeInvalid}, c == '\n');
+      return;
+    }
     afterField(c);
   }
 
+  // c is the byte that ended the field just written.
   void afterField(unsigned char c) {
     if (c == delimiter_) ++itemIndex_;
     if (itemIndex_ >= count_) {
-      failConversion(run_, msg::kTooManyFields.sjis, {run_.lineNumber, count_});
+      fail({&msg::kTooManyFields, sink_.lineNumber, itemIndex_ + 1, count_}, c == '\n');
+      return;
     }
     if (c == '\n') endRecord();
   }
 
   void endRecord() {
-    for (int i = itemIndex_ + 1; i < count_; ++i) writeBlankItem(run_, i);
-    run_.outputFile.writeByte('\n');
+    for (int i = itemIndex_ + 1; i < count_; ++i) {
+      if (!writeBlankItem(table_.entries[static_cast<std::size_t>(i)], sink_.output)) {
+        fail({&msg::kBlankItemTypeInvalid}, true);
+        return;
+      }
+    }
+    sink_.output.writeByte('\n');
+    if constexpr (Observed) observer_->recordEnd(sink_.lineNumber, itemIndex_ + 1, quoteOpen_, !completing_);
+    nextLine();
+  }
+
+  void nextLine() {
     // Wraps like the 32-bit counter it is rather than overflowing on a 2^31-line input.
-    run_.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(run_.lineNumber) + 1U);
+    sink_.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink_.lineNumber) + 1U);
     itemIndex_ = 0;
     lineHasBytes_ = false;
+    quoteOpen_ = false;
   }
 
-  [[noreturn]] void failTooLong(const char* message) {
-    failConversion(run_, message, {run_.lineNumber, itemIndex_ + 1, static_cast<int>(kMaxFieldLength)});
+  void failTooLong(const Message& message, bool atLineEnd) {
+    fail({&message, sink_.lineNumber, itemIndex_ + 1, static_cast<std::int32_t>(kMaxFieldLength)}, atLineEnd);
   }
 
-  Run& run_;
+  // Ends a plain conversion (throws). An observed one hears of the error and goes on with
+  // the next line: at once when the error came at the line's end, else after skipping what
+  // is left of it. Callers return straight after calling this.
+  void fail(const Finding& finding, bool atLineEnd) {
+    if constexpr (!Observed) {
+      throw Stopped{finding};
+    } else {
+      observer_->error(finding);
+      if (!first_) first_ = finding;
+      state_ = ScanState::Plain;
+      fieldLength_ = 0;
+      if (atLineEnd) {
+        nextLine();
+      } else {
+        skipping_ = true;
+      }
+    }
+  }
+
+  unsigned char* skipRestOfLine(unsigned char* p, unsigned char* end) {
+    auto* lineFeed = static_cast<unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (lineFeed == nullptr) return end;
+    skipping_ = false;
+    nextLine();
+    return lineFeed + 1;
+  }
+
+  const ItemTable& table_;
+  ConversionSink& sink_;
+  ConversionObserver* const observer_;
   const unsigned char delimiter_;
   const bool quoteMode_;
+  const bool upperCase_;
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
@@ -239,27 +335,50 @@ class Scanner {
   std::size_t fieldLength_ = 0;
   int itemIndex_ = 0;
   bool lineHasBytes_ = false;
+  bool quoteOpen_ = false;   // the line ended inside quotes
+  bool completing_ = false;  // the last line, which had no line feed
+  bool skipping_ = false;    // observed: the rest of a line that failed
+  Finding first_;
   std::array<unsigned char, kFieldBufferSize> field_;
 };
 
+[[noreturn]] void stopAtWriteFailure(void* context) {
+  const auto& output = *static_cast<const TextWriter*>(context);
+  throw Stopped{{&msg::kOutputWriteFailed, 0, 0, 0, output.name()}};
+}
+
+template <bool Observed>
+Finding convert(Conversion& conversion, ConversionObserver* observer) {
+  TextReader& input = conversion.input;
+  TextWriter& output = conversion.sink.output;
+  input.keepCarriageReturns();
+  output.setFailure(&stopAtWriteFailure, &output);
+  RecordScanner<Observed> scanner(conversion.settings, conversion.sink, observer);
+  Finding result;
+  try {
+    while (input.refill()) {
+      unsigned char* end = input.end();
+      unsigned char* begin = input.next();
+      input.skipTo(end);  // the block is consumed whole
+      scanner.scan(begin, end, input.blockMayHoldNul());
+    }
+    if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
+    if (conversion.inputEndsHere) scanner.finish();
+  } catch (const Stopped& stopped) {
+    if (observer != nullptr) observer->error(stopped.finding);
+    result = stopped.finding;
+  }
+  output.setFailure(nullptr, nullptr);
+  if constexpr (Observed) {
+    if (scanner.firstError()) return scanner.firstError();
+  }
+  return result;
+}
+
 }  // namespace
 
-int convertRecords(Run& run) {
-  run.inputFile.keepCarriageReturns();
-  run.inputFile.setFailure(&failInputRead, &run);
-  run.outputFile.setFailure(&failOutputWrite, &run);
-  Scanner scanner(run);
-  TextReader& input = run.inputFile;
-  while (input.refill()) {
-    unsigned char* end = input.end();
-    unsigned char* begin = input.next();
-    input.skipTo(end);  // the block is consumed whole; an error ends the run anyway
-    scanner.scan(begin, end, input.blockMayHoldNul());
-  }
-  scanner.finish();
-  input.close();
-  if (!run.outputFile.close()) failOutputWrite(&run);
-  return 0;
+Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
+  return observer == nullptr ? convert<false>(conversion, nullptr) : convert<true>(conversion, observer);
 }
 
 }  // namespace tavrenso

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <string>
 
-#include "textio/console.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -23,33 +22,40 @@ struct Converted {
   std::string output, errors;
 };
 
-Converted convertTable(const ItemTable& table, const Options& options, const std::string& input,
-                       std::size_t blockSize, std::size_t outputBuffer) {
-  tavrenso::Run run;
-  run.table = table;
-  run.options = options;
+// Converts as tavrenso does, with notices and the message that ends the conversion in one
+// stream; firstLine presets the line counter.
+Converted convertTable(const ItemTable& table, Settings settings, const std::string& input, std::size_t blockSize,
+                       std::size_t outputBuffer, std::int32_t firstLine = 1) {
+  settings.table = table;
   Converted c{};
-  run.inputFile.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
-  run.outputFile.openMemory(&c.output, outputBuffer);
-  run.standardError.openMemory(&c.errors, 0);
-  run.standardOutput.openMemory(&c.errors, 0);
-  try {
-    c.status = convertRecords(run);
-  } catch (const RunEnded& ended) {
-    c.status = ended.status;
-  }
+  TextReader reader;
+  TextWriter output, messages;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  output.openMemory(&c.output, outputBuffer);
+  messages.openMemory(&c.errors, 0);
+  NoticeWriter notices(messages);
+  ConversionSink sink{output, notices, firstLine};
+  Conversion conversion{settings, reader, sink};
+  const Finding failed = convertRecords(conversion);
+  if (failed) writeFinding(messages, failed);
+  c.status = failed ? 1 : 0;
+  output.close();
   return c;
 }
 
-Converted convert(const std::string& items, const std::string& input, std::size_t blockSize, bool quotes,
-                  std::size_t outputBuffer = 5) {
+ItemTable tableOf(const std::string& items) {
   ItemTable table;
   for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
     table.entries[static_cast<std::size_t>(table.count++)] = {static_cast<unsigned char>(items[i]), items[i + 1] - '0'};
   }
-  Options options;
-  options.quoteMode = quotes ? 'Y' : 'N';
-  return convertTable(table, options, input, blockSize, outputBuffer);
+  return table;
+}
+
+Converted convert(const std::string& items, const std::string& input, std::size_t blockSize, bool quotes,
+                  std::size_t outputBuffer = 5) {
+  Settings settings;
+  settings.quoted = quotes;
+  return convertTable(tableOf(items), settings, input, blockSize, outputBuffer);
 }
 
 struct ScanCase {
@@ -87,10 +93,12 @@ TEST(RecordScanner, GivesTheSameRecordsAtEveryBlockSize) {
 
 // Random lines of the bytes that matter to the scanner and the writers (delimiters,
 // quotes, CR, LF, NUL, lead and trail bytes, runs of letters) through random tables: every
-// block size must give the bytes, messages and status of block size 1.
+// block size must give the bytes, messages and status of block size 1. Widths reach past
+// the fast path's 48-byte limit, and fields past it too, so both sides of it are compared.
 TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
   const std::string alphabet[] = {"a", "b", "z", ",", "\t", "\"", "\n", "\r", std::string(1, '\0'), "\x82",
-                                  "\xa0", "\x82\xa0", "\xb6\xde", "abcdefghijklmnopqrstuvwxyz0123456789"};
+                                  "\xa0", "\x82\xa0", "\xb6\xde", "abcdefghijklmnopqrstuvwxyz0123456789",
+                                  "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"};
   const char types[] = {'M', 'M', '9', 'Z', 'N', 'X'};
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t n) {
@@ -102,12 +110,12 @@ TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
     table.count = static_cast<int>(next(6));
     for (int i = 0; i < table.count; ++i) {
       table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>(types[next(6)]),
-                                                    static_cast<std::int32_t>(next(40)) - 2};
+                                                    static_cast<std::int32_t>(next(60)) - 2};
     }
-    Options options;
+    Settings options;
     options.delimiter = next(4) == 0 ? '\t' : ',';
-    options.quoteMode = next(2) == 0 ? 'Y' : 'N';
-    options.upperMode = next(4) == 0 ? 'Y' : 'N';
+    options.quoted = next(2) == 0;
+    options.upperCase = next(4) == 0;
     std::string input;
     for (std::uint32_t n = next(400); n > 0; --n) input += alphabet[next(std::size(alphabet))];
     const Converted oracle = convertTable(table, options, input, 1, 4096);
@@ -127,6 +135,65 @@ TEST(RecordScanner, TellsTheTwoLengthErrorsApartAtEveryBlockSize) {
     EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", full + "xx\n", size, false).errors);
     EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", "\"" + full + "\"\"\"\n", size, true).errors);
     EXPECT_EQ(0, convert("M1", full + "\n", size, false).status);
+  }
+}
+
+TEST(RecordScanner, LineNumbersWrapLikeA32BitCounter) {
+  Settings settings;
+  const Converted got = convertTable(tableOf("X2"), settings, "\x93\x8c\n\x93\x8c\na,b\n", 7, 64, INT32_MAX);
+  EXPECT_EQ(formatted(msg::kFullWidthNotice.sjis, {INT32_MAX, 1}) + formatted(msg::kFullWidthNotice.sjis, {INT32_MIN, 1}) +
+                formatted(msg::kTooManyFields.sjis, {INT32_MIN + 1, 1}),
+            got.errors);
+}
+
+TEST(RecordScanner, AForgedTypeStopsWithTheWritersMessage) {
+  ItemTable table = tableOf("M1M1");
+  table.entries[0].type = 'Q';
+  EXPECT_EQ(formatted(msg::kItemTypeInvalid.sjis), convertTable(table, Settings{}, "a,b\n", 64, 64).errors);
+  table = tableOf("M1M1");
+  table.entries[1].type = 'Q';
+  EXPECT_EQ(formatted(msg::kBlankItemTypeInvalid.sjis), convertTable(table, Settings{}, "a\n", 64, 64).errors);
+}
+
+// An observer hears each field, record end and error; after an error the scan goes on with
+// the next line and the result is the first error.
+struct Heard final : ConversionObserver {
+  std::string log;
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
+    log += "f" + std::to_string(line) + "." + std::to_string(index) + "=" +
+           std::string(reinterpret_cast<const char*>(text), length) + " ";
+  }
+  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override {
+    log += "r" + std::to_string(line) + ":" + std::to_string(fields) + (quoteOpen ? "q" : "") + (lineFeed ? "" : "-") +
+           " ";
+  }
+  void error(const Finding& finding) override {
+    log += "e" + std::to_string(finding.line) + "." + std::to_string(finding.item) + " ";
+  }
+};
+
+TEST(RecordScanner, AnObservedScanGoesOnAfterEachError) {
+  const std::string full(1025, 'x');
+  const std::string input = "a,b,c\n" + full + ",z\n" + full + "\n\"q,r\nd,\"e\"\nlast";
+  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+    Settings settings;
+    settings.quoted = true;
+    settings.table = tableOf("M2M2");
+    std::string out, noticeText;
+    TextReader reader;
+    TextWriter output, noticeStream;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), size);
+    output.openMemory(&out, 64);
+    noticeStream.openMemory(&noticeText, 0);
+    NoticeWriter notices(noticeStream);
+    ConversionSink sink{output, notices};
+    Conversion conversion{settings, reader, sink};
+    Heard heard;
+    const Finding first = convertRecords(conversion, &heard);
+    EXPECT_EQ(&msg::kTooManyFields, first.message) << size;
+    EXPECT_EQ(1, first.line);
+    EXPECT_EQ("f1.0=a f1.1=b e1.3 e2.1 e3.1 f4.0=q,r r4:1q f5.0=d f5.1=e r5:2 f6.0=last r6:1- ", heard.log)
+        << "block " << size;
   }
 }
 

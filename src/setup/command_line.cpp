@@ -2,7 +2,6 @@
 
 #include "setup/command_line.h"
 
-#include "textio/console.h"
 #include "textio/messages.h"
 #include "textio/platform.h"
 
@@ -13,116 +12,121 @@ namespace {
 enum class DefinitionState { None, Awaited, Open };
 enum class DataFileState { None, InputOpen, OutputOpen };
 
-struct Scan {
-  Run& run;
-  DefinitionState definition = DefinitionState::None;
-  DataFileState data = DataFileState::None;
-};
-
-[[noreturn]] void failWith(Run& run, const char* message, const char* word = nullptr) {
-  run.standardError.writeFormatted(message, {word});
-  endSetup(run);
+// Applies the letters of one option word; false at a letter that is no option.
+bool takeOptionLetters(const std::string& word, Settings& options, DefinitionState& definition) {
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    switch (word[i]) {
+      case 'f': case 'F': definition = DefinitionState::Awaited; break;
+      case 't': case 'T': options.delimiter = '\t'; break;
+      case 'c': case 'C': options.delimiter = ','; break;
+      case 'q': case 'Q': options.quoted = true; break;
+      case 'u': case 'U': options.upperCase = true; break;
+      case 'p': case 'P': options.pauseOnError = true; break;
+      default: return false;
+    }
+  }
+  return true;
 }
 
 // The output must never overwrite one of the inputs, however it is spelt: the same device
 // and inode (or volume and file index) is the same file. The output is closed untouched.
-[[noreturn]] void failSameFile(Run& run, const char* message) {
-  run.outputFile.close();
-  run.outputUnchecked = false;
-  failWith(run, message, run.outputFile.name());
+Finding refuseSameFile(RunFiles& files, const Message& message) {
+  files.output.close();
+  files.outputUnchecked = false;
+  return {&message, 0, 0, 0, files.output.name()};
 }
 
-void takeOptionLetters(Scan& scan, const std::string& word) {
-  Options& options = scan.run.options;
-  for (std::size_t i = 1; i < word.size(); ++i) {
-    switch (word[i]) {
-      case 'f': case 'F': scan.definition = DefinitionState::Awaited; break;
-      case 't': case 'T': options.delimiter = '\t'; break;
-      case 'c': case 'C': options.delimiter = ','; break;
-      case 'q': case 'Q': options.quoteMode = 'Y'; break;
-      case 'u': case 'U': options.upperMode = 'Y'; break;
-      case 'p': case 'P': options.pauseMode = 'Y'; break;
-      default:
-        printUsage(scan.run);
-        endSetup(scan.run);
-    }
-  }
-}
-
-void openDefinition(Scan& scan, const char* name) {
-  Run& run = scan.run;
+Finding openDefinition(RunFiles& files, const char* name) {
   const FileHandle file = openForReading(name);
-  if (file == kNoFile) failWith(run, msg::kDefinitionNotFound.sjis, name);
-  if (run.outputFile.isOpen() && sameFile(file, run.outputFile.handle())) {
+  if (file == kNoFile) return {&msg::kDefinitionNotFound, 0, 0, 0, name};
+  if (files.output.isOpen() && sameFile(file, files.output.handle())) {
     closeFile(file);
-    failSameFile(run, msg::kOutputIsDefinition.sjis);
+    return refuseSameFile(files, msg::kOutputIsDefinition);
   }
-  run.definitionFile.open(file, name);  // in place of any definition file opened before
-  scan.definition = DefinitionState::Open;
+  files.definition.open(file, name);  // in place of any definition file opened before
+  return {};
 }
 
-void openInput(Scan& scan, const char* name) {
+Finding openInput(RunFiles& files, const char* name) {
   const FileHandle file = openForReading(name);
-  if (file == kNoFile) failWith(scan.run, msg::kInputNotFound.sjis, name);
-  scan.run.inputFile.open(file, name, scan.run.inputBlockSize);
-  scan.data = DataFileState::InputOpen;
+  if (file == kNoFile) return {&msg::kInputNotFound, 0, 0, 0, name};
+  files.input.open(file, name, files.inputBlockSize);
+  return {};
 }
 
-void openOutput(Scan& scan, const char* name) {
-  Run& run = scan.run;
+Finding openOutput(RunFiles& files, const char* name) {
   const FileHandle file = openForWriting(name);
-  if (file == kNoFile) failWith(run, msg::kOutputNotFound.sjis, name);
-  run.outputFile.open(file, name, run.outputBufferSize);
-  run.outputUnchecked = true;
-  scan.data = DataFileState::OutputOpen;
-  if (sameFile(file, run.inputFile.handle())) failSameFile(run, msg::kOutputIsInput.sjis);
-  if (run.definitionFile.isOpen() && sameFile(file, run.definitionFile.handle())) {
-    failSameFile(run, msg::kOutputIsDefinition.sjis);
+  if (file == kNoFile) return {&msg::kOutputNotFound, 0, 0, 0, name};
+  files.output.open(file, name, files.outputBufferSize);
+  files.outputUnchecked = true;
+  if (sameFile(file, files.input.handle())) return refuseSameFile(files, msg::kOutputIsInput);
+  if (files.definition.isOpen() && sameFile(file, files.definition.handle())) {
+    return refuseSameFile(files, msg::kOutputIsDefinition);
   }
-}
-
-void takeFileName(Scan& scan, const std::string& word) {
-  if (scan.definition == DefinitionState::Awaited) {
-    openDefinition(scan, word.c_str());
-  } else if (scan.data == DataFileState::None) {
-    openInput(scan, word.c_str());
-  } else if (scan.data == DataFileState::InputOpen) {
-    openOutput(scan, word.c_str());
-  }  // both data files open and no definition awaited: the word is ignored
+  return {};
 }
 
 }  // namespace
 
-void printUsage(Run& run) { run.standardError.writeMessage(msg::kUsage); }
-
-void endSetup(Run& run) {
-  if (run.outputUnchecked) {
-    truncateFile(run.outputFile.handle());
-    run.outputUnchecked = false;
-  }
-  endRun(1);
-}
-
-void scanArguments(Run& run, const std::vector<std::string>& words) {
-  if (words.empty()) {
-    printUsage(run);
-    endSetup(run);
-  }
-  Scan scan{run};
+CommandLine readCommandLine(const std::vector<std::string>& words) {
+  CommandLine line;
+  line.empty = words.empty();
+  DefinitionState definition = DefinitionState::None;
+  DataFileState data = DataFileState::None;
   for (const std::string& word : words) {
     if (!word.empty() && word[0] == '-') {
-      takeOptionLetters(scan, word);
+      if (!takeOptionLetters(word, line.options, definition)) {
+        line.words.push_back({WordRole::BadOption, &word});
+        line.badOption = true;
+        break;
+      }
+      line.words.push_back({WordRole::Options, &word});
+    } else if (definition == DefinitionState::Awaited) {
+      line.words.push_back({WordRole::Definition, &word});
+      line.definition = &word;
+      definition = DefinitionState::Open;
+    } else if (data == DataFileState::None) {
+      line.words.push_back({WordRole::Input, &word});
+      line.input = &word;
+      data = DataFileState::InputOpen;
+    } else if (data == DataFileState::InputOpen) {
+      line.words.push_back({WordRole::Output, &word});
+      line.output = &word;
+      data = DataFileState::OutputOpen;
     } else {
-      takeFileName(scan, word);
+      line.words.push_back({WordRole::Ignored, &word});  // both data files named, no -f awaiting
     }
   }
-  if (scan.definition != DefinitionState::Open) failWith(run, msg::kDefinitionMissing.sjis);
-  if (scan.data != DataFileState::OutputOpen) {
-    if (scan.data == DataFileState::None) run.standardError.writeMessage(msg::kInputMissing);
-    failWith(run, msg::kOutputMissing.sjis);
+  // A -f after the definition's name awaits another one: without it, none counts as given.
+  if (definition != DefinitionState::Open) line.definition = nullptr;
+  return line;
+}
+
+Finding openRunFiles(const CommandLine& line, RunFiles& files) {
+  if (line.empty) return {&msg::kUsage};
+  for (const CommandWord& word : line.words) {
+    Finding failed;
+    switch (word.role) {
+      case WordRole::BadOption: return {&msg::kUsage};
+      case WordRole::Definition: failed = openDefinition(files, word.text->c_str()); break;
+      case WordRole::Input: failed = openInput(files, word.text->c_str()); break;
+      case WordRole::Output: failed = openOutput(files, word.text->c_str()); break;
+      case WordRole::Options:
+      case WordRole::Ignored: break;
+    }
+    if (failed) return failed;
   }
-  truncateFile(run.outputFile.handle());
-  run.outputUnchecked = false;
+  if (line.definition == nullptr) return {&msg::kDefinitionMissing};
+  if (line.input == nullptr) return {&msg::kInputMissing};  // and so no output either
+  if (line.output == nullptr) return {&msg::kOutputMissing};
+  return {};
+}
+
+void settleOutput(RunFiles& files) {
+  if (files.outputUnchecked) {
+    truncateFile(files.output.handle());
+    files.outputUnchecked = false;
+  }
 }
 
 }  // namespace tavrenso

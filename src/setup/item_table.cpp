@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "setup/command_line.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -16,28 +15,21 @@ constexpr std::size_t kLineCapacity = 1025;
 
 bool isScanSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-[[noreturn]] void failDefinitionRead(void* context) {
-  Run& run = *static_cast<Run*>(context);
-  run.standardError.writeMessage(msg::kDefinitionReadFailed, {run.definitionFile.name()});
-  endSetup(run);
-}
-
-void checkTypeLetters(Run& run) {
-  for (int i = 0; i < run.table.count; ++i) {
-    unsigned char& type = run.table.entries[static_cast<std::size_t>(i)].type;
+// Type letters are read in either case; the first that is none of the five is refused.
+Finding checkTypeLetters(ItemTable& table) {
+  for (int i = 0; i < table.count; ++i) {
+    unsigned char& type = table.entries[static_cast<std::size_t>(i)].type;
     if (type >= 'a' && type <= 'z') type = static_cast<unsigned char>(type - 'a' + 'A');
-    if (std::strchr("9MNXZ", type) == nullptr || type == 0) {
-      run.standardError.writeMessage(msg::kBadItemType, {i + 1});
-      endSetup(run);
-    }
+    if (std::strchr("9MNXZ", type) == nullptr || type == 0) return {&msg::kBadItemType, 0, i + 1};
   }
+  return {};
 }
 
 }  // namespace
 
 ItemDef parseItemLine(const unsigned char* line) {
   ItemDef item;
-  if (line[0] == 0) return item;  // reads as an empty line: the slot keeps its fill
+  if (line[0] == 0) return item;  // a line that starts with a NUL: the start values, X of width 0
   item.type = line[0];
   if (line[1] != ',') return item;
   const unsigned char* p = line + 2;
@@ -53,21 +45,31 @@ ItemDef parseItemLine(const unsigned char* line) {
   return item;
 }
 
-void loadItemTable(Run& run) {
-  run.definitionFile.setFailure(&failDefinitionRead, &run);
+Finding loadItemTable(TextReader& definitions, ItemTable& table, DefinitionListener* listener) {
   unsigned char line[kLineCapacity];
   int counter = 0;
-  while (run.definitionFile.readLine(line, kLineCapacity) > 0) {
-    if (line[0] == '#') continue;
-    if (counter == kMaxItems) {
-      run.standardError.writeMessage(msg::kTooManyItems, {kMaxItems});
-      endSetup(run);
+  std::int32_t number = 0;
+  bool lineEnded = true;  // the piece before ended its line: this one starts a new line
+  for (std::size_t length; (length = definitions.readLine(line, kLineCapacity)) > 0;) {
+    if (definitions.failed()) break;  // a piece cut short by the failure is not an item line
+    if (lineEnded) ++number;
+    lineEnded = line[length - 1] == '\n';
+    const bool comment = line[0] == '#';
+    DefinitionLine seen{number, line, length, comment, -1, {}};
+    if (!comment) {
+      if (counter == kMaxItems) {
+        table.count = counter;
+        if (listener != nullptr) listener->line(seen);
+        return {&msg::kTooManyItems, number, 0, kMaxItems};
+      }
+      seen.index = counter;
+      seen.item = table.entries[static_cast<std::size_t>(counter++)] = parseItemLine(line);
     }
-    run.table.entries[static_cast<std::size_t>(counter++)] = parseItemLine(line);
+    if (listener != nullptr) listener->line(seen);
   }
-  run.table.count = counter;
-  run.definitionFile.close();
-  checkTypeLetters(run);
+  table.count = counter;
+  if (definitions.failed()) return {&msg::kDefinitionReadFailed, 0, 0, 0, definitions.name()};
+  return checkTypeLetters(table);
 }
 
 }  // namespace tavrenso

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "textio/console.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -53,16 +52,21 @@ TEST(ItemTable, ReadsEachItemLine) {
   }
 }
 
-// Loads a table from memory; returns the exit status, or -1 when the load succeeded.
-int load(tavrenso::Run& run, const std::string& definitions, std::string& errors) {
-  run.definitionFile.openMemory(reinterpret_cast<const unsigned char*>(definitions.data()), definitions.size(), 7);
-  run.standardError.openMemory(&errors, 0);
-  try {
-    loadItemTable(run);
-  } catch (const RunEnded& ended) {
-    return ended.status;
-  }
-  return -1;
+struct Loaded {
+  ItemTable table;
+};
+
+// Loads a table from memory; returns tavrenso's exit status after it, or -1 when the load
+// succeeded. What stopped it goes to errors as tavrenso writes it.
+int load(Loaded& run, const std::string& definitions, std::string& errors,
+         DefinitionListener* listener = nullptr) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definitions.data()), definitions.size(), 7);
+  TextWriter standardError;
+  standardError.openMemory(&errors, 0);
+  const Finding failed = loadItemTable(reader, run.table, listener);
+  if (failed) writeFinding(standardError, failed);
+  return failed ? 1 : -1;
 }
 
 std::string repeat(const std::string& line, int times) {
@@ -72,7 +76,7 @@ std::string repeat(const std::string& line, int times) {
 }
 
 TEST(ItemTable, LoadsUpTo256ItemsAndUpperCasesTypes) {
-  tavrenso::Run run;
+  Loaded run;
   std::string errors;
   EXPECT_EQ(-1, load(run, "#c\r\nm,4\r\n" + repeat("# x\nz,1\n", 255) + "#\n", errors));
   EXPECT_EQ(256, run.table.count);
@@ -83,21 +87,21 @@ TEST(ItemTable, LoadsUpTo256ItemsAndUpperCasesTypes) {
 }
 
 TEST(ItemTable, RefusesA257thItemLineWhateverItHolds) {
-  tavrenso::Run run;
+  Loaded run;
   std::string errors;
   EXPECT_EQ(1, load(run, repeat("?,1\n", 256) + "\n", errors));
   EXPECT_EQ(formatted(msg::kTooManyItems.sjis, {256}), errors);
 }
 
 TEST(ItemTable, ReportsTheFirstBadTypeInTableOrder) {
-  tavrenso::Run run;
+  Loaded run;
   std::string errors;
   EXPECT_EQ(1, load(run, "M,1\nX,2\n\n?,3\n", errors));  // the empty line is item 3
   EXPECT_EQ(formatted(msg::kBadItemType.sjis, {3}), errors);
 }
 
 TEST(ItemTable, EndsAtCtrlZAndReadsCrOnlyLinesAsOne) {
-  tavrenso::Run run;
+  Loaded run;
   std::string errors;
   EXPECT_EQ(-1, load(run, "M,3\rX,9\r\x1aN,2\n", errors));
   EXPECT_EQ(1, run.table.count);
@@ -105,11 +109,29 @@ TEST(ItemTable, EndsAtCtrlZAndReadsCrOnlyLinesAsOne) {
 }
 
 TEST(ItemTable, TakesALongLineInPiecesOf1024Bytes) {
-  tavrenso::Run run;
+  Loaded run;
   std::string errors;
   EXPECT_EQ(1, load(run, "M,5" + std::string(1021, ' ') + "\n", errors));  // the LF alone is item 2
   EXPECT_EQ(2, run.table.count);
   EXPECT_EQ(formatted(msg::kBadItemType.sjis, {2}), errors);
+}
+
+// The listener hears every line with the file's own line number: a line read in pieces
+// keeps its number, comments fill no slot.
+TEST(ItemTable, TellsTheListenerEveryLineWithItsNumber) {
+  struct Lines final : DefinitionListener {
+    std::string log;
+    void line(const DefinitionLine& l) override {
+      log += std::to_string(l.number) + (l.comment ? "#" : "") + ":" + std::to_string(l.index) + ":" +
+             static_cast<char>(l.item.type) + std::to_string(l.item.width) + " ";
+    }
+  } lines;
+  Loaded run;
+  std::string errors;
+  // Line 3 is 1026 bytes: "9," and 1022 ones (wrapping to -954437177), then "1\n".
+  EXPECT_EQ(1, load(run, "#c\nM,3\n9," + std::string(1023, '1') + "\nz,-2", errors, &lines));
+  EXPECT_EQ("1#:-1:X0 2:0:M3 3:1:9-954437177 3:2:10 4:3:z-2 ", lines.log);
+  EXPECT_EQ(formatted(msg::kBadItemType.sjis, {3}), errors);
 }
 
 }  // namespace

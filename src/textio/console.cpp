@@ -7,8 +7,8 @@
 
 namespace tavrenso {
 
-void pauseOnError(TextWriter& standardError, char pauseMode) {
-  if (pauseMode != 'Y') return;
+void pauseOnError(TextWriter& standardError, bool pause) {
+  if (!pause) return;
   standardError.writeMessage(msg::kPressAnyKey);
   standardError.flush();
   waitForKey();

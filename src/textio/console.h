@@ -1,5 +1,4 @@
-// The message channels' shared steps: the key prompt after a conversion error, and the
-// way a run ends from anywhere inside it.
+// The key prompt after a conversion error.
 
 #pragma once
 
@@ -7,16 +6,7 @@
 
 namespace tavrenso {
 
-// Thrown by endRun and caught only by the run's top level, which then flushes and closes
-// every stream. Ending this way rather than by exit() lets tests and the fuzzer drive
-// whole runs in one process.
-struct RunEnded {
-  int status;
-};
-
-[[noreturn]] inline void endRun(int status) { throw RunEnded{status}; }
-
-// With pauseMode 'Y', prompts on standard error and waits for one key on the terminal.
-void pauseOnError(TextWriter& standardError, char pauseMode);
+// When asked to, prompts on standard error and waits for one key on the terminal.
+void pauseOnError(TextWriter& standardError, bool pause);
 
 }  // namespace tavrenso
