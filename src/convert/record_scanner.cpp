@@ -121,10 +121,24 @@ class RecordScanner {
           ++stop;
           c = '\n';
         } else if (c == '"') {
-          if (length != 0) return leave(p);  // text before the quote: byte by byte
-          field = p + 1;
-          if (!findQuotedEnd(stops, at, base, end, nextChunk, stop, length)) return leave(p);
+          // A quoted field: whole when its closing quote stands right before the delimiter
+          // or the line end (a CR LF too). Anything else (text before the opening quote, a
+          // doubled quote, text after the closing one, no closing quote in the block) takes
+          // the byte-by-byte rules. Inside the quotes only the others count. (Kept inline:
+          // as a function of its own it cost 2% more instructions on unquoted input.)
+          if (length != 0) return leave(p);
+          stops.others &= ~FieldStops::bitsBelow(at + 1);
+          while (stops.others == 0) {
+            if (!nextChunk()) return leave(p);
+          }
+          unsigned char* close = base + __builtin_ctzll(stops.others);
+          if (*close != '"' || close + 1 == end) return leave(p);
+          stop = close + 1;
+          if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
           c = *stop;
+          if (c != delimiter && c != '\n') return leave(p);
+          field = p + 1;
+          length = static_cast<std::size_t>(close - field);
         }
         // Go on behind the byte that ended the field.
         stops.all &= ~FieldStops::bitsBelow(stop + 1 - base);
@@ -135,14 +149,12 @@ class RecordScanner {
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        const bool written = writeItem(table_.entries[static_cast<std::size_t>(index)], index, upperCase_, field,
-                                       length, false, sink_);
-        to = out.cursor();
-        if (!written) {
+        if (!writeItem(table_.entries[static_cast<std::size_t>(index)], index, upperCase_, field, length, false,
+                       sink_)) {
           itemIndex_ = index;
-          fail({&msg::kItemTypeInvalid}, false);
-          return p;  // only an observed scan comes back, and it skips the line from here
+          return failInvalidType(p);
         }
+        to = out.cursor();
       }
       p = stop + 1;
       if (c == delimiter && index + 1 < count) {  // the next field of the same line
@@ -157,26 +169,10 @@ class RecordScanner {
     }
   }
 
-  // A quoted field, whose opening quote stands at bit at of the stops: whole when its
-  // closing quote stands right before the delimiter or the line end (a CR LF too). Then
-  // sets stop to the byte that ends the field and length to the text between the quotes.
-  // Anything else (a doubled quote, text after the closing quote, no closing quote in the
-  // block) is left to the byte-by-byte rules: false. Inside the quotes only the others count.
-  template <typename NextChunk>
-  bool findQuotedEnd(FieldStops::Masks& stops, int at, unsigned char*& base, unsigned char* end,
-                     NextChunk& nextChunk, unsigned char*& stop, std::size_t& length) const {
-    unsigned char* const text = base + at + 1;
-    stops.others &= ~FieldStops::bitsBelow(at + 1);
-    while (stops.others == 0) {
-      if (!nextChunk()) return false;
-    }
-    unsigned char* close = base + __builtin_ctzll(stops.others);
-    if (*close != '"' || close + 1 == end) return false;
-    stop = close + 1;
-    if (*stop == '\r' && stop + 1 < end && stop[1] == '\n') ++stop;
-    if (*stop != delimiter_ && *stop != '\n') return false;
-    length = static_cast<std::size_t>(close - text);
-    return true;
+  // Kept out of line: the fast path's registers are worth more than this rare call.
+  [[gnu::noinline, gnu::cold]] unsigned char* failInvalidType(unsigned char* p) {
+    fail({&msg::kItemTypeInvalid}, false);
+    return p;  // only an observed scan comes back, and it skips the line from here
   }
 
   // A last line that lacks its line feed is completed as if one followed, so no delivered
@@ -347,6 +343,18 @@ class RecordScanner {
   throw Stopped{{&msg::kOutputWriteFailed, 0, 0, 0, output.name()}};
 }
 
+// Out of line, and so outside the try block of its caller: inside it the scanner's loop
+// took 3% more instructions.
+template <bool Observed>
+[[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, TextReader& input) {
+  while (input.refill()) {
+    unsigned char* end = input.end();
+    unsigned char* begin = input.next();
+    input.skipTo(end);  // the block is consumed whole
+    scanner.scan(begin, end, input.blockMayHoldNul());
+  }
+}
+
 template <bool Observed>
 Finding convert(Conversion& conversion, ConversionObserver* observer) {
   TextReader& input = conversion.input;
@@ -356,12 +364,7 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   RecordScanner<Observed> scanner(conversion.settings, conversion.sink, observer);
   Finding result;
   try {
-    while (input.refill()) {
-      unsigned char* end = input.end();
-      unsigned char* begin = input.next();
-      input.skipTo(end);  // the block is consumed whole
-      scanner.scan(begin, end, input.blockMayHoldNul());
-    }
+    scanAll(scanner, input);
     if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
     if (conversion.inputEndsHere) scanner.finish();
   } catch (const Stopped& stopped) {
