@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Builds and runs every test: installs what a fresh Debian machine lacks, then runs each
-# check in tools/checks/ in name order. Stops at the first failing check.
+# Builds and runs the tests: installs what a fresh Debian machine lacks, then runs the checks in
+# tools/checks/, all of them in name order, or those whose numbers are given. Stops at the first
+# failing check.
+#     tools/test.sh           every check
+#     tools/test.sh 10 60     tools/checks/10-*.sh, then tools/checks/60-*.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/packages.sh
 
-packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev python3 valgrind clang-tidy)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+checks=()
+for number in "$@"; do
+  matches=(tools/checks/"$number"-*.sh)
+  [[ "$number" =~ ^[0-9]+$ && -f "${matches[0]}" ]] || { echo "no check numbered '$number' in tools/checks/"; exit 2; }
+  checks+=("${matches[@]}")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  if [ "$(id -u)" = 0 ]; then apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-  else sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; fi
-fi
+[ $# -gt 0 ] || checks=(tools/checks/[0-9]*-*.sh)
+
+packages=(cmake make g++ clang libgtest-dev libgmock-dev libbenchmark-dev python3 valgrind clang-tidy)
+mapfile -t missing < <(missing_packages "${packages[@]}")
+[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
+# The sanitizer and fuzzer runtimes belong to the clang that is installed, whichever version it is.
+clang_major="$(clang++ -dumpversion | cut -d. -f1)"
+mapfile -t missing < <(missing_packages "libclang-rt-$clang_major-dev")
+[ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
 
 export JOBS="${JOBS:-$(nproc)}"
-for check in tools/checks/*.sh; do
+for check in "${checks[@]}"; do
   echo "== $(basename "$check")"
   bash "$check"
 done
-echo "== all checks passed"
+if [ $# -eq 0 ]; then echo "== all checks passed"; else echo "== passed: ${checks[*]##*/}"; fi

@@ -16,6 +16,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import message_list  # noqa: E402  (the one reader of the message list)
+
 CASES = []
 
 
@@ -71,12 +74,17 @@ def word_bytes(word):
 
 
 class Message:
-    """A message template as the tool holds it; calling it fills %s and %d in turn. A file name
-    goes in as the bytes of the argument word, never through a format."""
+    """A message template as the tool holds it; calling it fills %s and %d in turn (%% is a percent
+    sign). A file name goes in as the bytes of the argument word, never through a format."""
 
     def __init__(self, template):
         self.template = template
-        self.pieces = re.split(r"%[sd]", template)
+        self.pieces = [""]
+        for token in re.split(r"(%[ds%])", template):
+            if token in ("%d", "%s"):
+                self.pieces.append("")
+            else:
+                self.pieces[-1] += "%" if token == "%%" else token
 
     def __call__(self, *args):
         if len(args) != len(self.pieces) - 1:
@@ -88,35 +96,37 @@ class Message:
         return result
 
 
-USAGE = expected_text(
-    "tavrenso ver1.5 -- variable -> fixed (shift-jis) --\n"
-    "Usage: tavrenso [-options] -f (parafile) (infile) (outfile)\n"
-    "Options:\n"
-    "\t-c -C: CSV(default)\n"
-    "\t-t -T: Tab\n"
-    "\t-q -Q: use Double Quotation\n"
-    "\t-u -U: to UpperCase(single byte)\n"
-    "\t-p -P: Pause on Error\n")
+# The tool's messages, read from the list its own are generated from (src/textio/messages.txt):
+# a Message where values fill it, its bytes where none does.
+_TEXTS = message_list.texts()
 
+
+def _listed(name):
+    return Message(_TEXTS[name])
+
+
+USAGE = _listed("kUsage")()
 # command line and files
-DEF_NOT_FOUND = Message("パラメータファイル(%s)が見つかりません。\n")
-IN_NOT_FOUND = Message("Inputファイル(%s)が見つかりません。\n")
-OUT_NOT_FOUND = Message("Outputファイル(%s)が見つかりません。\n")
-NO_DEF = expected_text("パラメータファイルを指定してください。\n")
-NO_IN = expected_text("inputファイルを指定してください。\n")
-NO_OUT = expected_text("Outputファイルを指定してください。\n")
-OUT_IS_IN = Message("Outputファイル(%s)がInputファイルと同じです。\n")
-OUT_IS_DEF = Message("Outputファイル(%s)がパラメータファイルと同じです。\n")
+DEF_NOT_FOUND = _listed("kDefinitionNotFound")
+IN_NOT_FOUND = _listed("kInputNotFound")
+OUT_NOT_FOUND = _listed("kOutputNotFound")
+NO_DEF = _listed("kDefinitionMissing")()
+NO_IN = _listed("kInputMissing")()
+NO_OUT = _listed("kOutputMissing")()
+OUT_IS_IN = _listed("kOutputIsInput")
+OUT_IS_DEF = _listed("kOutputIsDefinition")
 # definition table
-DEF_UNREADABLE = Message("パラメータファイル(%s)を読み込めません。\n")
-TOO_MANY_ITEMS = expected_text("項目数が多すぎます。max(256)\n")
-BAD_TYPE = Message("項目(%d)のパラメータが間違いです\n")
+DEF_UNREADABLE = _listed("kDefinitionReadFailed")
+TOO_MANY_ITEMS = _listed("kTooManyItems")(256)
+BAD_TYPE = _listed("kBadItemType")
 # conversion
-FIELD_TOO_LONG_AT_END = Message("(%d)行目 項目(%d)が最大長を超えました。最大長は(%d)です。\n")
-FIELD_TOO_LONG = Message("(%d)行目 項目(%d)が最大長を超えました。最大長は%dです。\n")
-TOO_MANY_FIELDS = Message("(%d)行目 項目数が(%d)を超えました。\n")
-NOTICE = Message("(%d)行目、項目(%d)で全角をスペースに変換しました。\n")
-PROMPT = expected_text("何かキーを押してください\n")
+FIELD_TOO_LONG_AT_END = _listed("kFieldTooLongAtEnd")
+FIELD_TOO_LONG = _listed("kFieldTooLong")
+TOO_MANY_FIELDS = _listed("kTooManyFields")
+NOTICE = _listed("kFullWidthNotice")
+PROMPT = _listed("kPressAnyKey")()
+INPUT_READ_FAILED = _listed("kInputReadFailed")
+OUTPUT_WRITE_FAILED = _listed("kOutputWriteFailed")
 
 
 class Case:

@@ -6,7 +6,8 @@ set -euo pipefail
 dir=build/clang-asan
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTAVRENSO_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+  -DTAVRENSO_STATIC_RUNTIME=OFF -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build "$dir" -j "$JOBS"
 # A sanitizer report exits with 99, a status the tool never has, so that no case can mistake
 # it for the tool's own status 1.

@@ -5,7 +5,7 @@
 set -euo pipefail
 dir=build/fuzz
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRENSO_WERROR=ON \
-  -DTAVRENSO_FUZZ=ON -DTAVRENSO_TESTS=OFF >/dev/null
+  -DTAVRENSO_FUZZ=ON -DTAVRENSO_TESTS=OFF -DTAVRENSO_STATIC_RUNTIME=OFF >/dev/null
 cmake --build "$dir" -j "$JOBS" --target fuzz_conversion
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -2,18 +2,16 @@
 # The Windows build: cross-compiled with mingw-w64 into one self-contained tavrenso.exe,
 # then the whole end-to-end suite run through Wine with the same expectations as on Linux.
 set -euo pipefail
+source "$(dirname "$0")/../packages.sh"
 
 need=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || command -v x86_64-w64-mingw32-g++ >/dev/null ||
   need+=(g++-mingw-w64-x86-64-posix)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
 locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || need+=(locales)
-if [ ${#need[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+[ ${#need[@]} -eq 0 ] || install_packages --no-install-recommends "${need[@]}"
 # Wine takes its ANSI code page from the locale: a Japanese one gives code page 932.
-locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DTAVRENSO_WERROR=ON >/dev/null

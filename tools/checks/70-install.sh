@@ -2,7 +2,8 @@
 # The install: the tool and both man pages land under the prefix, the tool runs from
 # there, and the pages render without a warning.
 set -euo pipefail
-command -v groff >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq groff-base; }
+source "$(dirname "$0")/../packages.sh"
+command -v groff >/dev/null || install_packages groff-base
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DTAVRENSO_TESTS=OFF >/dev/null
