@@ -8,8 +8,6 @@ import re
 
 from caselib import *
 
-INPUT_READ_FAILED = Message("Inputファイル(%s)を読み込めません。\n")
-OUTPUT_WRITE_FAILED = Message("Outputファイル(%s)に書き込めません。\n")
 
 DEFS = "M,3\nM,3\n"
 DATA = "ab,cd\n"
