@@ -42,35 +42,35 @@ void writeFullWidthPad(TextWriter& out, std::int64_t count) {
   if (count % 2 == 1) out.writeRun(' ', 1);  // an odd width ends in one single-byte space
 }
 
-// The field is terminated after its text; text is its length up to the first NUL.
+// The field is terminated after its text; textSize is its length up to the first NUL.
 
 inline void writeLeftAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
-                             std::size_t text) {
+                             std::size_t textSize) {
   if (upperCase) upperCaseBytes(field);
-  writeCut(out, field, text, item.width);
-  out.writeRun(' ', padCount(item.width, text));
+  writeCut(out, field, textSize, item.width);
+  out.writeRun(' ', padCount(item.width, textSize));
 }
 
 inline void writeRightAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
-                              std::size_t text) {
-  out.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, text));
+                              std::size_t textSize) {
+  out.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, textSize));
   if (upperCase) upperCaseBytes(field);
-  writeCut(out, field, text, item.width);
+  writeCut(out, field, textSize, item.width);
 }
 
-void writeHalfWidth(const ItemDef& item, int index, bool upperCase, const unsigned char* field, std::size_t text,
+void writeHalfWidth(const ItemDef& item, int index, bool upperCase, const unsigned char* field, std::size_t textSize,
                     ConversionSink& sink) {
   unsigned char converted[kFieldBufferSize];
-  const std::size_t length = toHalfWidthKatakana(field, text, converted);
+  const std::size_t length = toHalfWidthKatakana(field, textSize, converted);
   for (std::size_t n = scrubFullWidth(converted); n > 0; --n) sink.notices.notice(sink.lineNumber, index + 1);
   if (upperCase) upperCaseBytes(converted);
   writeCut(sink.output, converted, length, item.width);  // no double-byte character is left
   sink.output.writeRun(' ', padCount(item.width, length));
 }
 
-void writeFullWidth(TextWriter& out, const ItemDef& item, const unsigned char* field, std::size_t text) {
+void writeFullWidth(TextWriter& out, const ItemDef& item, const unsigned char* field, std::size_t textSize) {
   unsigned char converted[2 * kMaxFieldLength + 1];
-  const std::size_t length = toFullWidth(field, text, converted);
+  const std::size_t length = toFullWidth(field, textSize, converted);
   writeCut(out, converted, length, item.width);
   writeFullWidthPad(out, padCount(item.width, length));
 }
@@ -92,13 +92,13 @@ std::size_t cutLength(const unsigned char* text, std::size_t length, std::int32_
 bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
                bool mayHoldNul, ConversionSink& sink) {
   field[length] = 0;
-  const std::size_t text = mayHoldNul ? textLength(field, length) : length;
+  const std::size_t textSize = mayHoldNul ? textLength(field, length) : length;
   switch (item.type) {
-    case 'M': writeLeftAligned(sink.output, item, upperCase, field, text); return true;
-    case 'X': writeHalfWidth(item, index, upperCase, field, text, sink); return true;
-    case 'N': writeFullWidth(sink.output, item, field, text); return true;
+    case 'M': writeLeftAligned(sink.output, item, upperCase, field, textSize); return true;
+    case 'X': writeHalfWidth(item, index, upperCase, field, textSize, sink); return true;
+    case 'N': writeFullWidth(sink.output, item, field, textSize); return true;
     case '9':
-    case 'Z': writeRightAligned(sink.output, item, upperCase, field, text); return true;
+    case 'Z': writeRightAligned(sink.output, item, upperCase, field, textSize); return true;
     default: return false;
   }
 }
