@@ -7,7 +7,7 @@
 # The .deb is installed into this machine itself (CI's is a throwaway one) and removed on exit.
 set -euo pipefail
 
-source tools/packages.sh
+source "$(dirname "$0")/../packages.sh"
 
 mapfile -t need < <(missing_packages dpkg-dev lintian wine64)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || command -v x86_64-w64-mingw32-g++ >/dev/null ||
