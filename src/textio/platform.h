@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tavrenso {
 
@@ -33,6 +35,17 @@ FileHandle standardOutputHandle();
 FileHandle standardErrorHandle();
 // True when the handle is a character device (a terminal, a console, /dev/null).
 bool isCharacterDevice(FileHandle file);
+
+// Who reads a stream's messages. A Windows console takes UTF-16 (never so on POSIX); a POSIX
+// terminal reads what its locale's codeset says, asked once a run (never so on Windows).
+bool isConsole(FileHandle file);
+bool isUtf8Terminal(FileHandle file);
+// Writes a line of text to a console in one call; false when the console refused it. Where
+// there is no such console (POSIX), the line goes out as UTF-8.
+bool writeConsole(FileHandle file, std::u16string_view line);
+// A file name's bytes as the program received them, as UTF-16: on Windows in the ANSI code
+// page (that of GetCommandLineA), on POSIX in UTF-8.
+std::u16string decodeSystemName(std::string_view bytes);
 
 // The terminal or console the process runs in, for the key wait after a conversion error.
 void openConsoleInput();   // at start; absence is not an error

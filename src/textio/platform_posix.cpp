@@ -1,15 +1,20 @@
-// POSIX side of the platform layer: file descriptors, fstat identities and the terminal
-// key wait through termios.
+// POSIX side of the platform layer: file descriptors, fstat identities, the terminal's
+// codeset and the terminal key wait through termios.
 
 #include "textio/platform.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "textio/console_line.h"
 
 namespace tavrenso {
 
@@ -19,6 +24,20 @@ int fd(FileHandle file) { return static_cast<int>(file); }
 bool statOf(FileHandle file, struct stat& st) { return ::fstat(fd(file), &st) == 0; }
 
 int consoleInput = -1;
+
+// The user's LC_CTYPE, asked once, when the standard streams open: setlocale is not safe
+// while other threads run. It stays in place afterwards, which changes nothing else: the tool reads and writes
+// bytes by its own tables and formats numbers itself, using no C library character class.
+bool localeReadsUtf8() {
+  static const bool utf8 = [] {
+    if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+    const char* codeset = nl_langinfo(CODESET);
+    // The C library names the codeset in its own spelling, whatever the locale's name says
+    // (C.utf8, en_US.UTF-8): "UTF-8".
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  }();
+  return utf8;
+}
 }  // namespace
 
 FileHandle openForReading(const char* name) {
@@ -76,6 +95,22 @@ FileHandle standardErrorHandle() { return STDERR_FILENO; }
 bool isCharacterDevice(FileHandle file) {
   struct stat st {};
   return statOf(file, st) && S_ISCHR(st.st_mode);
+}
+
+bool isConsole(FileHandle) { return false; }
+
+// A stream that is no terminal never asks the locale, so a redirected run stays in the C locale.
+bool isUtf8Terminal(FileHandle file) { return ::isatty(fd(file)) == 1 && localeReadsUtf8(); }
+
+bool writeConsole(FileHandle file, std::u16string_view line) {
+  const std::string bytes = utf16AsUtf8(line);
+  return writeFile(file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+std::u16string decodeSystemName(std::string_view bytes) {
+  std::u16string name;
+  appendUtf8AsUtf16(name, bytes);
+  return name;
 }
 
 void openConsoleInput() {

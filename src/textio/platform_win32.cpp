@@ -1,6 +1,6 @@
 // Win32 side of the platform layer: handles opened in binary (our streams apply the text
-// rules themselves), volume and file-index identities, and the key wait on the console
-// input device.
+// rules themselves), volume and file-index identities, UTF-16 lines to the console, and the
+// key wait on the console input device.
 
 #include "textio/platform.h"
 
@@ -40,6 +40,13 @@ bool isDirectory(HANDLE handle) {
 }
 
 HANDLE consoleInput = INVALID_HANDLE_VALUE;
+
+// WriteConsoleW takes a bounded amount at once (older consoles refuse about 64 KB and
+// more); a message is far shorter, so it still goes in one call.
+constexpr std::size_t kMaxConsoleChunk = 8192;
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "a console takes UTF-16 code units");
+const wchar_t* wideOf(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 }  // namespace
 
 FileHandle openForReading(const char* name) {
@@ -109,6 +116,39 @@ FileHandle standardOutputHandle() { return fileOf(GetStdHandle(STD_OUTPUT_HANDLE
 FileHandle standardErrorHandle() { return fileOf(GetStdHandle(STD_ERROR_HANDLE)); }
 
 bool isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
+
+bool isConsole(FileHandle file) {
+  DWORD mode = 0;
+  return GetConsoleMode(handleOf(file), &mode) != 0;
+}
+
+bool isUtf8Terminal(FileHandle) { return false; }
+
+bool writeConsole(FileHandle file, std::u16string_view line) {
+  while (!line.empty()) {
+    std::size_t chunk = std::min(line.size(), kMaxConsoleChunk);
+    // Never half a surrogate pair at the end of a piece: each piece must be text by itself.
+    if (chunk < line.size() && line[chunk - 1] >= 0xD800 && line[chunk - 1] <= 0xDBFF) --chunk;
+    DWORD written = 0;
+    if (WriteConsoleW(handleOf(file), wideOf(line.data()), static_cast<DWORD>(chunk), &written, nullptr) == 0 ||
+        written == 0) {
+      return false;
+    }
+    line.remove_prefix(std::min<std::size_t>(written, line.size()));
+  }
+  return true;
+}
+
+std::u16string decodeSystemName(std::string_view bytes) {
+  // A name from GetCommandLineA is far shorter than an int can count.
+  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
+  if (size == 0) return {};
+  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::u16string name(static_cast<std::size_t>(length), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(name.data()), length);
+  return name;
+}
 
 void openConsoleInput() {
   if (consoleInput != INVALID_HANDLE_VALUE) return;

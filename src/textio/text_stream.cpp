@@ -1,9 +1,11 @@
 // Text streams: the block translation of reading, the buffering and CR LF of writing, and
-// the small formatter behind every message.
+// the small formatter behind every message, in each of the forms a message is written in.
 
 #include "textio/text_stream.h"
 
 #include <algorithm>
+
+#include "textio/console_line.h"
 
 namespace tavrenso {
 
@@ -127,6 +129,7 @@ void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize)
   used_ = 0;
   sent_ = 0;
   failed_ = false;
+  messageForm_ = MessageForm::ShiftJis;
 }
 
 void TextWriter::openMemory(std::string* sink, std::size_t bufferSize) {
@@ -209,43 +212,53 @@ void TextWriter::writePairsSlow(unsigned char first, unsigned char second, std::
 }
 
 void TextWriter::writeFormatted(const char* format, std::initializer_list<FormatArg> args) {
-  const FormatArg* arg = args.begin();
-  auto put = [this](unsigned char c) {
-    if (c == '\n') {
-      writeLineEnd();
-    } else {
-      append(c);
+  forEachFormatPiece(format, args, [this](const char* bytes, std::size_t size, PieceKind) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c == '\n') {
+        writeLineEnd();
+      } else {
+        append(c);
+      }
     }
-  };
-  for (const char* f = format; *f != 0; ++f) {
-    if (*f != '%' || (f[1] != 'd' && f[1] != 's' && f[1] != '%')) {
-      put(static_cast<unsigned char>(*f));
-      continue;
-    }
-    ++f;
-    if (*f == '%') {
-      put('%');
-    } else if (arg == args.end()) {
-      continue;  // a missing argument writes nothing rather than reading past the list
-    } else if (*f == 'd') {
-      const std::int64_t n = (arg++)->number;
-      // Digits from the right; the magnitude as unsigned, so that the most negative value
-      // has one too.
-      std::uint64_t magnitude = n < 0 ? 0U - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-      unsigned char digits[20];
-      std::size_t count = 0;
-      do {
-        digits[count++] = static_cast<unsigned char>('0' + magnitude % 10);
-        magnitude /= 10;
-      } while (magnitude != 0);
-      if (n < 0) put('-');
-      while (count > 0) put(digits[--count]);
-    } else {
-      const char* text = (arg++)->text;
-      for (; text != nullptr && *text != 0; ++text) put(static_cast<unsigned char>(*text));
+  });
+  if (unbuffered_) flush();
+}
+
+void TextWriter::writeMessage(const Message& message, std::initializer_list<FormatArg> args) {
+  switch (messageForm_) {
+    case MessageForm::ShiftJis:
+      writeFormatted(message.sjis, args);
+      break;
+    case MessageForm::Utf8:
+      writeFormatted(message.utf8, args);
+      break;
+    case MessageForm::Console:
+      writeConsoleLine(consoleLine(message.utf8, args, decodeSystemName));
+      break;
+  }
+}
+
+// The line goes out in one call after the bytes written before it, so that it stays whole
+// and in its place on an unbuffered stream too. A memory writer collects it as UTF-8.
+void TextWriter::writeConsoleLine(std::u16string_view line) {
+  flush();
+  if (failed_) return;
+  bool ok = true;
+  if (sink_ != nullptr) {
+    sink_->append(utf16AsUtf8(line));
+  } else if (file_ != kNoFile) {
+    ok = writeConsole(file_, line);
+  }
+  sent_ += line.size() * sizeof(char16_t);
+  if (!ok) {
+    failed_ = true;
+    if (failure_ != nullptr) {
+      const StreamFailure failure = failure_;
+      failure_ = nullptr;  // as in flush: closing afterwards must not call it again
+      failure(failureContext_);
     }
   }
-  if (unbuffered_) flush();
 }
 
 }  // namespace tavrenso

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "textio/messages.h"
 #include "textio/platform.h"
@@ -98,6 +99,53 @@ struct FormatArg {
   const char* text = nullptr;
 };
 
+// What a format is made of, in order: runs of its own bytes, the digits of each %d (Text)
+// and the bytes of each %s (Name). Every form a message is written in reads its format
+// through this one walk, so that the forms cannot disagree about what a format says.
+enum class PieceKind { Text, Name };
+template <class Take>  // take(const char* bytes, std::size_t size, PieceKind kind)
+void forEachFormatPiece(const char* format, std::initializer_list<FormatArg> args, Take take) {
+  const FormatArg* arg = args.begin();
+  const char* run = format;  // the format's own bytes not yet taken
+  const char* f = format;
+  for (; *f != 0; ++f) {
+    if (*f != '%' || (f[1] != 'd' && f[1] != 's' && f[1] != '%')) continue;
+    take(run, static_cast<std::size_t>(f - run), PieceKind::Text);
+    run = f + 2;
+    ++f;
+    if (*f == '%') {
+      take("%", 1, PieceKind::Text);
+    } else if (arg == args.end()) {
+      continue;  // a missing argument writes nothing rather than reading past the list
+    } else if (*f == 'd') {
+      const std::int64_t n = (arg++)->number;
+      // Digits from the right; the magnitude as unsigned, so that the most negative value
+      // has one too.
+      std::uint64_t magnitude = n < 0 ? 0U - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+      char digits[21];
+      char* first = digits + sizeof digits;
+      do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      if (n < 0) *--first = '-';
+      take(first, static_cast<std::size_t>(digits + sizeof digits - first), PieceKind::Text);
+    } else {
+      const char* text = (arg++)->text;
+      if (text != nullptr) take(text, std::strlen(text), PieceKind::Name);
+    }
+  }
+  take(run, static_cast<std::size_t>(f - run), PieceKind::Text);
+}
+
+// The form in which a writer's messages reach their reader. Only messages change form:
+// records and every other byte (writeText, writeByte, writeFormatted) are written as given.
+enum class MessageForm {
+  ShiftJis,  // the Shift-JIS bytes, as every file, pipe and stored expectation holds them
+  Utf8,      // the same text in UTF-8, the names inside it as the bytes they came in
+  Console,   // one line of UTF-16 to a Windows console, which shows it under every code page
+};
+
 class TextWriter {
  public:
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
@@ -173,10 +221,12 @@ class TextWriter {
   }
   // Only %d, %s and %% are understood; outside data goes in as arguments, never as format.
   void writeFormatted(const char* format, std::initializer_list<FormatArg> args = {});
-  // Writes one of the tool's messages, its placeholders filled from args in turn.
-  void writeMessage(const Message& message, std::initializer_list<FormatArg> args = {}) {
-    writeFormatted(message.sjis, args);
-  }
+  // Writes one of the tool's messages in this writer's form, its placeholders filled from
+  // args in turn.
+  void writeMessage(const Message& message, std::initializer_list<FormatArg> args = {});
+  // A writer starts in the Shift-JIS form at every open.
+  void setMessageForm(MessageForm form) { messageForm_ = form; }
+  MessageForm messageForm() const { return messageForm_; }
   // Sends the buffered bytes on; a failure goes to the failure hook.
   void flush();
 
@@ -213,6 +263,7 @@ class TextWriter {
     buffer_[used_++] = c;
   }
   bool sendBuffer();
+  void writeConsoleLine(std::u16string_view line);
 
   FileHandle file_ = kNoFile;
   std::string* sink_ = nullptr;
@@ -223,6 +274,7 @@ class TextWriter {
   std::uint64_t sent_ = 0;
   bool unbuffered_ = false;
   bool failed_ = false;
+  MessageForm messageForm_ = MessageForm::ShiftJis;
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
 };

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "textio/messages.h"
+#include "textio/test_support.h"
+
 namespace tavrenso {
 namespace {
 
@@ -86,6 +89,51 @@ TEST(TextWriter, WritesLongRunsInPieces) {
     for (int i = 0; i < 100; ++i) s += "\x81\x40";
     return s;
   }() + "0123456789abcdefXYZ", sink);
+}
+
+// What each form makes of one message and of the raw bytes around it, which never change.
+std::string writtenInForm(MessageForm form, const Message& message, std::initializer_list<FormatArg> args) {
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 64);
+  writer.setMessageForm(form);
+  writer.writeText(reinterpret_cast<const unsigned char*>("\x82\xa0"), 2);  // あ, raw
+  writer.writeMessage(message, args);
+  writer.writeByte('\n');
+  writer.close();
+  return sink;
+}
+
+TEST(TextWriter, WritesMessagesInItsForm) {
+  const char* const name = "\x83\x5c\xe5\x90\x8d";  // a Shift-JIS ソ, then a UTF-8 名
+  // Inputファイル(...)が見つかりません。
+  const std::string sjisText = "Input\x83t\x83@\x83""C\x83\x8b(";
+  const std::string sjisEnd = ")\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81""B";
+  const std::string utf8Text = "Input\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab(";
+  const std::string utf8End =
+      ")\xe3\x81\x8c\xe8\xa6\x8b\xe3\x81\xa4\xe3\x81\x8b\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82";
+  EXPECT_EQ(hex("\x82\xa0" + sjisText + name + sjisEnd + "\r\n\r\n"),
+            hex(writtenInForm(MessageForm::ShiftJis, msg::kInputNotFound, {name})));
+  // The name's bytes pass as they came, whatever they are.
+  EXPECT_EQ(hex("\x82\xa0" + utf8Text + name + utf8End + "\r\n\r\n"),
+            hex(writtenInForm(MessageForm::Utf8, msg::kInputNotFound, {name})));
+  // A memory writer collects the console line as UTF-8; its names are read as this
+  // platform's: here UTF-8, so the Shift-JIS ソ is a replacement and a backslash.
+  EXPECT_EQ(hex("\x82\xa0" + utf8Text + "\xef\xbf\xbd\\\xe5\x90\x8d" + utf8End + "\r\n\r\n"),
+            hex(writtenInForm(MessageForm::Console, msg::kInputNotFound, {name})));
+  // Numbers are the same digits in every form.
+  EXPECT_EQ(hex("\x82\xa0(12)\xe8\xa1\x8c\xe7\x9b\xae \xe9\xa0\x85\xe7\x9b\xae\xe6\x95\xb0\xe3\x81\x8c(3)"
+                "\xe3\x82\x92\xe8\xb6\x85\xe3\x81\x88\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\xe3\x80\x82\r\n\r\n"),
+            hex(writtenInForm(MessageForm::Utf8, msg::kTooManyFields, {12, 3})));
+}
+
+TEST(TextWriter, OpensInTheShiftJisForm) {
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 0);
+  writer.setMessageForm(MessageForm::Utf8);
+  writer.openMemory(&sink, 0);
+  EXPECT_EQ(MessageForm::ShiftJis, writer.messageForm());
 }
 
 }  // namespace
