@@ -48,8 +48,8 @@ int endConversion(Run& run, const Finding& failure) {
 
 void openStandardStreams(Run& run) {
   const FileHandle out = standardOutputHandle();
-  run.standardOutput.open(out, "", isCharacterDevice(out) ? 0 : kStandardOutputBuffer);
-  run.standardError.open(standardErrorHandle(), "", 0);
+  openMessageStream(run.standardOutput, out, isCharacterDevice(out) ? 0 : kStandardOutputBuffer);
+  openMessageStream(run.standardError, standardErrorHandle(), 0);
 }
 
 int runTool(Run& run, const std::vector<std::string>& words) {

@@ -20,7 +20,8 @@ struct Run {
 };
 
 // Standard output is unbuffered on a character device (so each notice shows at once) and
-// buffered otherwise; standard error is always unbuffered.
+// buffered otherwise; standard error is always unbuffered. Each writes its messages in the
+// form its reader reads (messageFormFor).
 void openStandardStreams(Run& run);
 
 // Runs the tool on the argument words (without the program's name); returns the exit status.
