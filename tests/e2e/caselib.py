@@ -49,12 +49,19 @@ class Terminal:
     """Runs the case under a pseudo-terminal that is the tool's controlling terminal.
 
     typeahead: bytes typed before the tool starts; keys: bytes typed once the prompt has arrived
-    and the tool has been seen waiting; waits: whether the tool must be found waiting at all."""
+    and the tool has been seen waiting; waits: whether the tool must be found waiting at all.
+    screen: "out" or "err" puts that standard stream on the terminal itself (the other stays a
+    pipe); what the terminal receives, byte for byte, is then what stdout= or err= expects."""
 
-    def __init__(self, keys=b"", typeahead=b"", waits=True):
+    def __init__(self, keys=b"", typeahead=b"", waits=True, screen=None):
+        if screen not in (None, "out", "err"):
+            raise ValueError(f"screen must be None, 'out' or 'err', not {screen!r}")
+        if screen and typeahead:
+            raise ValueError("the echo of typeahead would be on the screen: give one of them")
         self.keys = keys
         self.typeahead = typeahead
         self.waits = waits
+        self.screen = screen
 
 
 def expected_text(value):
@@ -134,7 +141,7 @@ class Case:
 
 
 def case(name, *, out, args=None, opts=(), defs=None, data=None, files=None, output="out",
-         stdout="", err="", status=0, posix=False, tty=None):
+         stdout="", err="", status=0, posix=False, tty=None, env=None):
     """One run of the tool.
 
     args: the argument words; by default opts followed by -f def in out.
@@ -143,7 +150,9 @@ def case(name, *, out, args=None, opts=(), defs=None, data=None, files=None, out
     output, out: the path to look at after the run and what it must hold (bytes or text, ABSENT,
     KEPT). Every other path laid out must be unchanged, and no other path may appear.
     posix: the case needs a POSIX system (a device or /proc path, a name that is not UTF-8 text).
-    tty: a Terminal to run under instead of no terminal at all."""
+    tty: a Terminal to run under instead of no terminal at all.
+    env: environment variables for the run, a value of None removing one. TAVRENSO_MESSAGES is
+    removed from every run unless env sets it."""
     frame = sys._getframe(1)
     c = Case()
     c.table = os.path.splitext(os.path.basename(frame.f_code.co_filename))[0]
@@ -167,4 +176,17 @@ def case(name, *, out, args=None, opts=(), defs=None, data=None, files=None, out
     c.status = status
     c.posix = posix
     c.tty = tty
+    c.env = dict(env or {})
     CASES.append(c)
+
+
+def utf8_text(expected, *names):
+    """An expected Shift-JIS text as a UTF-8 terminal receives it: the same characters in UTF-8
+    (CR LF stays CR LF), and the file names in it, given again here, as the bytes they came in."""
+    pieces, rest = [], expected
+    for name in names:
+        before, found, rest = rest.partition(word_bytes(name))
+        if not found:
+            raise ValueError(f"{name!r} is not in {expected!r}")
+        pieces += [before.decode("cp932").encode(), word_bytes(name)]
+    return b"".join(pieces) + rest.decode("cp932").encode()

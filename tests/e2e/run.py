@@ -7,7 +7,8 @@ output file, stdout, stderr and exit status byte for byte.
 PROGRAM [ARGS...] is the command prefix that starts the tool, so a Windows build runs as
     run.py --platform windows /usr/lib/wine/wine64 /path/tavrenso.exe
 Each case runs in a fresh temporary directory that is its working directory, with relative file
-names (Wine maps them like any other), standard input from /dev/null and no controlling terminal.
+names (Wine maps them like any other), standard input from /dev/null, no controlling terminal and
+no TAVRENSO_MESSAGES (unless the case sets it).
 """
 
 import argparse
@@ -37,12 +38,16 @@ sys.dont_write_bytecode = True  # the tables are imported; leave no __pycache__ 
 import caselib  # noqa: E402  (needs HERE on the path)
 from caselib import ABSENT, DIR, KEPT, Hardlink, Symlink  # noqa: E402
 
-# Tables are every cases_*.py here, plus the key-wait cases, which need a pseudo-terminal.
-TABLES = sorted(glob.glob(os.path.join(HERE, "cases_*.py"))) + [os.path.join(HERE, "pause_tty.py")]
+# Tables are every cases_*.py here, plus the cases that need a pseudo-terminal: the key wait, and
+# the messages as a terminal shows them.
+TABLES = sorted(glob.glob(os.path.join(HERE, "cases_*.py"))) + [os.path.join(HERE, name)
+                                                                 for name in ("pause_tty.py", "screen_tty.py")]
 
 # Cases skipped on the Windows build (run under Wine), and why:
 # - tty cases: the key wait there reads the Windows console, which a Unix pseudo-terminal is not;
-#   its no-console path is covered by the -p cases that run without a terminal.
+#   its no-console path is covered by the -p cases that run without a terminal. Cases that only
+#   look at a stream on the screen do run: Wine makes a console of a Unix terminal, and writes
+#   what the tool writes to that console in the terminal's encoding.
 # - posix cases: they name /proc or /dev paths, which a Windows program has no access to; or a
 #   file named *, which Windows forbids; or pass file names that are not text in the machine's
 #   encoding, which Wine turns into its ANSI code page by the locale, changing them before the
@@ -105,12 +110,22 @@ def expected_paths(c):
 
 # ---------------------------------------------------------------------------- running the tool
 
+def environment(c):
+    env = {name: value for name, value in os.environ.items() if name != "TAVRENSO_MESSAGES"}
+    for name, value in c.env.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    return env
+
+
 def run_plain(c, argv, cwd, timeout):
     try:
         # A session of its own: the tool has no controlling terminal, so /dev/tty cannot open
         # and a pause ends at once instead of hanging the run.
-        p = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=timeout, start_new_session=os.name == "posix")
+        p = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=timeout, start_new_session=os.name == "posix", env=environment(c))
     except subprocess.TimeoutExpired as e:
         return None, e.stdout or b"", e.stderr or b"", [f"no end after {timeout} s (killed)"]
     return p.returncode, p.stdout, p.stderr, []
@@ -129,25 +144,42 @@ class _Collector(threading.Thread):
 RAW_FLAGS = {"ECHO": termios.ECHO, "ICANON": termios.ICANON, "ISIG": termios.ISIG} if termios else {}
 
 
+def read_ready(fd, into):
+    while select.select([fd], [], [], 0.05)[0]:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the terminal's other side is gone
+            return
+        if not chunk:
+            return
+        into += chunk
+
+
+# Wine hides the cursor while it writes to a console on a Unix terminal; that is Wine's, not the tool's.
+WINE_CURSOR = (b"\x1b[?25l", b"\x1b[?25h")
+
+
 def run_under_terminal(c, argv, cwd, timeout):
     """The tool with a pseudo-terminal as its controlling terminal (its stdio stay pipes and
-    /dev/null): the prompt must come, the tool must wait in raw mode, end on the key, and leave
-    the terminal as it found it with nothing of the key unread."""
+    /dev/null, but for the stream that c.tty.screen puts on the terminal): the prompt must come,
+    the tool must wait in raw mode, end on the key, and leave the terminal as it found it with
+    nothing of the key unread."""
     problems = []
     master, slave = os.openpty()
     stop = threading.Event()
+    screen = bytearray()  # what reaches the terminal: the echo of the typeahead, or a stream of the tool
 
-    def drain_master():  # the echo of the typeahead; keeps the terminal's output queue empty
+    def drain_master():  # keeps the terminal's output queue from filling up
         while not stop.is_set():
-            if select.select([master], [], [], 0.05)[0]:
-                try:
-                    os.read(master, 4096)
-                except OSError:
-                    return
+            read_ready(master, screen)
 
     drainer = threading.Thread(target=drain_master, daemon=True)
     drainer.start()
     try:
+        if c.tty.screen:  # the tool's bytes reach the screen as written, with no LF turned into CR LF
+            attrs = termios.tcgetattr(slave)
+            attrs[1] &= ~termios.OPOST
+            termios.tcsetattr(slave, termios.TCSANOW, attrs)
         cooked = termios.tcgetattr(slave)
         if c.tty.typeahead:
             os.write(master, c.tty.typeahead)
@@ -156,13 +188,17 @@ def run_under_terminal(c, argv, cwd, timeout):
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
-        proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, preexec_fn=take_terminal)
-        out, err = _Collector(proc.stdout), _Collector(proc.stderr)
-        out.start()
-        err.start()
+        proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
+                                stdout=slave if c.tty.screen == "out" else subprocess.PIPE,
+                                stderr=slave if c.tty.screen == "err" else subprocess.PIPE,
+                                preexec_fn=take_terminal, env=environment(c))
+        out, err = [_Collector(stream) if stream else None for stream in (proc.stdout, proc.stderr)]
+        for collector in (out, err):
+            if collector:
+                collector.start()
+        arrived = screen if c.tty.screen == "err" else err.data  # the standard error seen so far
         deadline = time.monotonic() + timeout
-        while len(err.data) < len(c.err) and proc.poll() is None and time.monotonic() < deadline:
+        while len(arrived) < len(c.err) and proc.poll() is None and time.monotonic() < deadline:
             time.sleep(0.01)
         if c.tty.waits:
             time.sleep(0.3)
@@ -180,15 +216,24 @@ def run_under_terminal(c, argv, cwd, timeout):
             problems.append("still waiting 3 s after the key" if c.tty.waits else "waited for a key")
             proc.kill()
             proc.wait()
-        out.join()
-        err.join()
+        for collector in (out, err):
+            if collector:
+                collector.join()
+        stop.set()
+        drainer.join()
+        read_ready(master, screen)  # the last of what the tool wrote to the terminal
+        shown = bytes(screen)
+        for sequence in WINE_CURSOR:
+            shown = shown.replace(sequence, b"")
+        stdout = shown if c.tty.screen == "out" else bytes(out.data)
+        stderr = shown if c.tty.screen == "err" else bytes(err.data)
         restored = termios.tcgetattr(slave)
         if restored != cooked:
             problems.append("terminal mode not restored: " + describe_mode_change(cooked, restored))
         left = unread_input(slave)
         if left:
             problems.append(f"left unread on the terminal: {left!r}")
-        return proc.returncode, bytes(out.data), bytes(err.data), problems
+        return proc.returncode, stdout, stderr, problems
     finally:
         stop.set()
         drainer.join()
@@ -359,7 +404,7 @@ def skip_reason(c, platform):
     if c.tty and termios is None:
         return SKIP_REASON["tty"]
     if platform == "windows":
-        if c.tty:
+        if c.tty and (c.tty.waits or not c.tty.screen):
             return SKIP_REASON["tty"]
         if c.posix:
             return SKIP_REASON["posix"]
