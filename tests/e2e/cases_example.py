@@ -34,6 +34,9 @@ documented("README, man: quoted TSV", "tavrenso -tq -f customers.def customers.t
 documented("README: customers.bat, pause on error", "tavrenso -p -q -f customers.def customers.csv customers.dat")
 # The example holds no single-byte lower-case letter: -u leaves its bytes as they are.
 documented("man: upper case and pause", "tavrenso -qup -f customers.def customers.csv customers.dat")
+# Shown with TAVRENSO_MESSAGES=utf-8 in front, which the check below does not see: the run is the same.
+case("man: messages in UTF-8 into a pipe", args=["-q", "-f", "customers.def", "customers.csv", "customers.dat"],
+     files=EXAMPLE_FILES, output="customers.dat", out=CUSTOMERS_DAT, env={"TAVRENSO_MESSAGES": "utf-8"})
 
 
 # ---------------------------------------------------------------- the documents hold no other command
