@@ -1,0 +1,36 @@
+// Code page 932 and Unicode, for showing Shift-JIS data to a person and for writing a
+// program's own texts in either form. Data is never converted through these: the tool's
+// bytes come from the width tables alone.
+
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrenso {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The character at text[0..length), length >= 1: sets its code point and returns how many
+// bytes it takes. A byte that is no character (0x80, 0xA0, 0xFD-0xFF) gives U+FFFD for one
+// byte; a lead byte gives U+FFFD for one byte when no trail byte (0x40-0x7E, 0x80-0xFC)
+// follows it, and for both bytes when the pair has no character.
+std::size_t decodeCp932(const unsigned char* text, std::size_t length, char32_t& codePoint);
+
+// Appends c in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
+// Shift-JIS text in UTF-8, each byte that decodes to no character as U+FFFD.
+std::string cp932ToUtf8(const unsigned char* text, std::size_t length);
+
+// UTF-8 text in code page 932, with the code Windows writes where a character has several;
+// a character without one becomes `missing`. The text must be valid UTF-8 (the program's
+// own texts and what cp932ToUtf8 made).
+std::string utf8ToCp932(std::string_view text, std::string_view missing = "?");
+
+// True when text[0..length) is well-formed UTF-8 (shortest forms, no surrogates, at most
+// U+10FFFF). nonAscii tells whether it held a character beyond ASCII.
+bool isUtf8(const unsigned char* text, std::size_t length, bool& nonAscii);
+
+}  // namespace tavrenso
