@@ -4000,6 +4000,16 @@ std::string cp932ToUtf8(const unsigned char* text, std::size_t length) {
   return out;
 }
 
+namespace {
+const CodePair* findCode(char32_t c) {
+  const auto* found = std::lower_bound(std::begin(kFromUnicode), std::end(kFromUnicode), c,
+                                       [](const CodePair& pair, char32_t cp) { return pair.codePoint < cp; });
+  return found == std::end(kFromUnicode) || found->codePoint != c ? nullptr : found;
+}
+}  // namespace
+
+bool hasCp932Form(char32_t c) { return c < 0x80 || findCode(c) != nullptr; }
+
 std::string utf8ToCp932(std::string_view text, std::string_view missing) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -4013,9 +4023,8 @@ std::string utf8ToCp932(std::string_view text, std::string_view missing) {
       out += static_cast<char>(c);
       continue;
     }
-    const auto* found = std::lower_bound(std::begin(kFromUnicode), std::end(kFromUnicode), c,
-                                         [](const CodePair& pair, char32_t cp) { return pair.codePoint < cp; });
-    if (found == std::end(kFromUnicode) || found->codePoint != c) {
+    const CodePair* found = findCode(c);
+    if (found == nullptr) {
       out += missing;
     } else if (found->code < 0x100) {
       out += static_cast<char>(found->code);

@@ -11,6 +11,18 @@ namespace tavrenso {
 
 namespace {
 constexpr unsigned char kCtrlZ = 0x1A;
+
+void countRemainder(TextReader::Remainder& rest, const unsigned char* begin, const unsigned char* end) {
+  if (begin == end) return;
+  rest.bytes += static_cast<std::uint64_t>(end - begin);
+  for (const unsigned char* p = begin; p != end; ++p) {
+    p = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    ++rest.lineFeeds;
+  }
+  rest.endsInLineFeed = end[-1] == '\n';
+}
+
 constexpr unsigned char kCarriageReturn = 0x0D;
 
 // Removes every CR in place; returns the new end. Lines end in CR LF as a rule, so the
@@ -39,6 +51,7 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   next_ = end_ = buffer_.get();
   ended_ = false;
   failed_ = endedAtCtrlZ_ = false;
+  afterCtrlZ_ = {};
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize) {
@@ -51,6 +64,7 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   next_ = end_ = buffer_.get();
   ended_ = false;
   failed_ = endedAtCtrlZ_ = false;
+  afterCtrlZ_ = {};
 }
 
 void TextReader::close() {
@@ -98,11 +112,33 @@ bool TextReader::readBlock() {
     end = stop;
     ended_ = true;
     endedAtCtrlZ_ = true;
+    countRemainder(afterCtrlZ_, stop + 1, begin + got);  // before the scan may write over it
   }
   next_ = begin;
   end_ = keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
   blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
   return true;
+}
+
+TextReader::Remainder TextReader::readRemainder() {
+  Remainder rest = afterCtrlZ_;
+  if (!endedAtCtrlZ_ || buffer_ == nullptr) return rest;
+  unsigned char* block = buffer_.get();
+  for (;;) {
+    std::ptrdiff_t got = 0;
+    if (memory_ != nullptr) {
+      got = static_cast<std::ptrdiff_t>(std::min(blockSize_, memoryLeft_));
+      std::memcpy(block, memory_, static_cast<std::size_t>(got));
+      memory_ += got;
+      memoryLeft_ -= static_cast<std::size_t>(got);
+    } else if (file_ != kNoFile) {
+      got = readFile(file_, block, blockSize_);
+    }
+    if (got <= 0) break;
+    countRemainder(rest, block, block + got);
+  }
+  next_ = end_ = block;
+  return rest;
 }
 
 std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {

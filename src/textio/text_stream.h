@@ -65,6 +65,14 @@ class TextReader {
   bool failed() const { return failed_; }
   // True once the data has ended at a Ctrl-Z byte rather than at the end of the file.
   bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
+  // What stands after that Ctrl-Z to the end of the file, read raw: for a program that
+  // reports what a conversion never reads. Call once the data has ended at a Ctrl-Z.
+  struct Remainder {
+    std::uint64_t bytes = 0;
+    std::uint64_t lineFeeds = 0;
+    bool endsInLineFeed = false;
+  };
+  Remainder readRemainder();
   // False when the current block is known to hold no NUL byte.
   bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
@@ -86,6 +94,7 @@ class TextReader {
   bool ended_ = true;
   bool failed_ = false;
   bool endedAtCtrlZ_ = false;
+  Remainder afterCtrlZ_;  // the rest of the block that held the Ctrl-Z
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
 };
@@ -154,6 +163,9 @@ class TextWriter {
   void open(FileHandle file, const char* name, std::size_t bufferSize);
   // Collects the file's bytes in a string instead (tests, fuzzing).
   void openMemory(std::string* sink, std::size_t bufferSize);
+  // Keeps nothing and only counts (position()): a program that predicts an output's size
+  // without holding it, however wide its records.
+  void openCounting(std::size_t bufferSize) { open(kNoFile, "", bufferSize); }
   // Writes what the buffer holds and releases the file; false when any write failed.
   bool close();
   bool isOpen() const { return file_ != kNoFile || sink_ != nullptr; }

@@ -1,0 +1,490 @@
+// The input as the check sees it. Every field comes from the conversion's own scanner before
+// its writer takes it; what a writer loses is told by the writers' own helpers (cutLength,
+// the width conversions, scrubFullWidth), and a shown item is written by writeItem itself.
+
+#include "check/input_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/item_writers.h"
+#include "convert/width_tables.h"
+#include "textio/cp932.h"
+#include "textio/messages.h"
+
+namespace tavrenso::check {
+
+namespace {
+
+// A shown item wider than this is named, not written out.
+constexpr std::int32_t kShownWidthLimit = 4096;
+// How many characters without a code page 932 form a UTF-8 finding names.
+constexpr std::size_t kNamedWithoutForm = 10;
+
+class NoNotices final : public NoticeSink {
+ public:
+  void notice(std::int32_t, std::int32_t) override {}
+};
+
+bool isAscii(const unsigned char* text, std::size_t length) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    high |= word;
+  }
+  for (; i < length; ++i) high |= text[i];
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
+bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+
+bool allDigits(const unsigned char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!isDigit(text[i])) return false;
+  }
+  return true;
+}
+
+bool hasDigit(const unsigned char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (isDigit(text[i])) return true;
+  }
+  return false;
+}
+
+std::string bytesOf(const unsigned char* text, std::size_t length) {
+  return {reinterpret_cast<const char*>(text), length};
+}
+
+// The code point of the well-formed UTF-8 sequence at text; size set to its bytes.
+char32_t utf8At(const unsigned char* text, std::size_t& size) {
+  const unsigned char b = text[0];
+  size = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = size == 1 ? b : b & (0x3FU >> (size - 1));
+  for (std::size_t k = 1; k < size; ++k) c = c << 6 | (text[k] & 0x3FU);
+  return c;
+}
+
+}  // namespace
+
+InputCheck::InputCheck(const Settings& settings, const TextWriter& output, Report& report, Tally& tally,
+                       std::uint64_t showRecords, const char* inputName)
+    : settings_(settings),
+      table_(settings.table),
+      output_(output),
+      report_(report),
+      tally_(tally),
+      inputName_(inputName),
+      tabHint_(settings.delimiter == ','),
+      showRecords_(showRecords) {}
+
+CheckFinding InputCheck::at(Kind kind, std::int32_t line, int index) const {
+  CheckFinding f;
+  f.kind = kind;
+  f.line = line;
+  if (index >= 0) {
+    f.item = index + 1;
+    f.def = table_.entries[static_cast<std::size_t>(index)];
+  }
+  return f;
+}
+
+void InputCheck::report(CheckFinding& finding) {
+  anyFinding_ = true;
+  report_.finding(finding);
+}
+
+// ---------------------------------------------------------------------------- fields
+
+void InputCheck::field(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  scrubbed();  // the X field before this one has had all its notices
+  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
+  ++stats.fields;
+  stats.longest = std::max<std::uint64_t>(stats.longest, length);
+  lastFieldLength_ = length;
+  const auto* nul = static_cast<const unsigned char*>(std::memchr(text, 0, length));
+  const std::size_t textLength = nul == nullptr ? length : static_cast<std::size_t>(nul - text);
+  const bool ascii = isAscii(text, length);
+  if (!ascii) checkEncoding(line, index, text, length);
+  if (firstField_) {
+    firstField_ = false;
+    if (length >= 3 && std::memcmp(text, "\xef\xbb\xbf", 3) == 0) {
+      bom_ = true;
+      if (tally_.take(Kind::Bom)) {
+        CheckFinding f = at(Kind::Bom, line, index);
+        report(f);
+      }
+    }
+  }
+  if (nul != nullptr && tally_.take(Kind::Nul)) {
+    CheckFinding f = at(Kind::Nul, line, index);
+    f.numbers[0] = static_cast<std::int64_t>(textLength + 1);
+    f.numbers[1] = static_cast<std::int64_t>(length - textLength - 1);
+    f.text = bytesOf(text, length);
+    report(f);
+  }
+  switch (table_.entries[static_cast<std::size_t>(index)].type) {
+    case 'M':
+      stats.holds = std::max<std::uint64_t>(stats.holds, textLength);
+      checkCut(line, index, text, length, text, textLength, 0);
+      break;
+    case '9':
+    case 'Z': checkNumber(line, index, text, length, textLength); break;
+    case 'X':
+      if (!ascii) {  // its notices, if any, come while its writer works: keep it until then
+        std::memcpy(pendingX_.data(), text, std::min(length, pendingX_.size()));
+        pendingXLength_ = std::min(textLength, pendingX_.size());
+        pendingXLine_ = line;
+        pendingXIndex_ = index;
+        pendingXNotices_ = 0;
+      }
+      checkHalfWidth(line, index, text, length, textLength);
+      break;
+    case 'N': checkFullWidth(line, index, text, length, textLength); break;
+    default: break;
+  }
+  if (line <= 2 || tabHint_ || !settings_.quoted) watchHints(line, index, text, length);
+  if (showRecords_ > shown_ && !stopped_) show(index, text, length);
+}
+
+// A cut of text[0..textLength), the item's text as its writer has it, to the item's width.
+// variant: 0 the field itself, 1 its full-width form, 2 its half-width form.
+void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
+                          const unsigned char* text, std::size_t textLength, int variant) {
+  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
+  if (textLength <= width) return;
+  ++items_[static_cast<std::size_t>(index)].cuts;
+  const std::size_t kept = cutLength(text, textLength, def.width);
+  const bool split = kept < width;
+  const bool numeric = def.type == '9' || def.type == 'Z';
+  const Kind kind = split ? Kind::CutSplit : numeric ? Kind::NumberCut : Kind::Cut;
+  if (!tally_.take(kind)) return;
+  CheckFinding f = at(kind, line, index);
+  f.variant = variant;
+  f.numbers[0] = static_cast<std::int64_t>(textLength);
+  f.numbers[1] = static_cast<std::int64_t>(length);
+  f.text2 = bytesOf(field, length);
+  if (kind == Kind::NumberCut) {
+    f.text = bytesOf(text, kept);
+  } else {
+    f.text = bytesOf(text + kept, textLength - kept);
+    if (split) f.text3 = bytesOf(text + kept, std::min<std::size_t>(2, textLength - kept));
+  }
+  report(f);
+}
+
+void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                             std::size_t textLength) {
+  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
+  stats.holds = std::max<std::uint64_t>(stats.holds, textLength);
+  checkCut(line, index, text, length, text, textLength, 0);
+  bool number = allDigits(text, textLength);
+  if (!number && table_.entries[static_cast<std::size_t>(index)].type == 'Z' && textLength >= 2 &&
+      (text[0] == '-' || text[0] == '+')) {
+    number = allDigits(text + 1, textLength - 1);
+  }
+  if (number || !tally_.take(Kind::NotANumber)) return;
+  CheckFinding f = at(Kind::NotANumber, line, index);
+  f.text = bytesOf(text, textLength);
+  f.text2 = written(index, text, length);
+  report(f);
+}
+
+// The half-width form is never longer than the field (width_tables.h), so it is made only
+// when the field could be cut or could be the longest yet.
+void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                                std::size_t textLength) {
+  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
+  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  if (textLength <= static_cast<std::size_t>(std::max(width, 0)) && textLength <= stats.holds) return;
+  unsigned char converted[kFieldBufferSize];
+  const std::size_t convertedLength = toHalfWidthKatakana(text, textLength, converted);
+  scrubFullWidth(converted);
+  if (settings_.upperCase) upperCaseBytes(converted);
+  stats.holds = std::max<std::uint64_t>(stats.holds, convertedLength);
+  checkCut(line, index, text, length, converted, convertedLength, 2);
+}
+
+// The full-width form takes at most twice the field's bytes (width_tables.h): made only when
+// that much could be cut or could be the longest yet.
+void InputCheck::checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                                std::size_t textLength) {
+  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
+  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  if (2 * textLength <= static_cast<std::size_t>(std::max(width, 0)) && 2 * textLength <= stats.holds) return;
+  unsigned char converted[2 * kMaxFieldLength + 1];
+  const std::size_t convertedLength = toFullWidth(text, textLength, converted);
+  stats.holds = std::max<std::uint64_t>(stats.holds, convertedLength);
+  checkCut(line, index, text, length, converted, convertedLength, 1);
+}
+
+// The X field kept at field() has heard all its notices: one finding names the characters
+// that its writer turned into spaces, found by the same conversion and scrub.
+void InputCheck::scrubbed() {
+  if (pendingXIndex_ < 0) return;
+  const int index = pendingXIndex_;
+  pendingXIndex_ = -1;
+  if (pendingXNotices_ == 0 || !tally_.take(Kind::Scrub)) return;
+  unsigned char converted[kFieldBufferSize];
+  const std::size_t length = toHalfWidthKatakana(pendingX_.data(), pendingXLength_, converted);
+  std::string characters;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!isLeadByte(converted[i])) continue;
+    characters += static_cast<char>(converted[i]);
+    characters += i + 1 < length ? static_cast<char>(converted[i + 1]) : ' ';
+    ++i;
+  }
+  CheckFinding f = at(Kind::Scrub, pendingXLine_, index);
+  f.numbers[0] = static_cast<std::int64_t>(pendingXNotices_);
+  f.text = characters;
+  f.text2 = bytesOf(pendingX_.data(), pendingXLength_);
+  report(f);
+}
+
+void InputCheck::notice(std::int32_t line, std::int32_t item) {
+  if (item - 1 == pendingXIndex_ && line == pendingXLine_) ++pendingXNotices_;
+}
+
+// ---------------------------------------------------------------------------- encoding
+
+void InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  if (utf8Possible_) checkUtf8(text, length);
+  std::size_t bad = 0;
+  std::size_t first = 0;
+  std::size_t firstSize = 1;
+  int variant = 0;
+  for (std::size_t i = 0; i < length;) {
+    const unsigned char b = text[i];
+    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      ++i;
+      continue;
+    }
+    int found = -1;
+    std::size_t size = 1;
+    if (!isLeadByte(b)) {
+      found = 0;  // 0x80, 0xA0, 0xFD-0xFF
+    } else if (i + 1 == length || !isTrail(text[i + 1])) {
+      found = 1;
+    } else {
+      size = 2;
+      char32_t c = 0;
+      decodeCp932(text + i, 2, c);
+      if (c == kReplacementCharacter) found = 2;
+    }
+    if (found >= 0 && bad++ == 0) {
+      first = i;
+      firstSize = size;
+      variant = found;
+    }
+    i += size;
+  }
+  if (bad == 0 || !tally_.take(Kind::NotShiftJis)) return;
+  CheckFinding f = at(Kind::NotShiftJis, line, index);
+  f.variant = variant;
+  f.numbers[0] = static_cast<std::int64_t>(first + 1);
+  f.numbers[1] = static_cast<std::int64_t>(bad - 1);
+  f.text = bytesOf(text + first, firstSize);
+  f.text2 = bytesOf(text, length);
+  report(f);
+}
+
+// A multi-byte UTF-8 sequence never holds a delimiter, a quote or a line feed, so the
+// fields are UTF-8 exactly when the whole input is.
+void InputCheck::checkUtf8(const unsigned char* text, std::size_t length) {
+  bool nonAscii = false;
+  if (!isUtf8(text, length, nonAscii)) {
+    utf8Possible_ = false;
+    return;
+  }
+  if (!nonAscii) return;
+  utf8NonAscii_ = true;
+  for (std::size_t i = 0; i < length;) {
+    std::size_t size = 1;
+    const char32_t c = utf8At(text + i, size);
+    i += size;
+    if (c == 0xFEFF || hasCp932Form(c)) continue;  // the byte order mark is removed first
+    const std::string character(reinterpret_cast<const char*>(text + i - size), size);
+    if (withoutCp932List_.find(character) != std::string::npos) continue;
+    ++withoutCp932Form_;
+    if (withoutCp932Form_ <= kNamedWithoutForm) withoutCp932List_ += (withoutCp932List_.empty() ? "" : " ") + character;
+  }
+}
+
+// ---------------------------------------------------------------------------- lines
+
+void InputCheck::watchHints(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  if (tabHint_) {
+    if (std::memchr(text, '\t', length) != nullptr) lineHasTab_ = true;
+    if (std::memchr(text, ',', length) != nullptr) lineHasComma_ = true;
+  }
+  if (!settings_.quoted && length >= 2 && text[0] == '"' && text[length - 1] == '"' && quotedLooking_++ == 0) {
+    quotedLine_ = line;
+    quotedItem_ = index + 1;
+  }
+  if (line == 1) {
+    ++headerFields_;
+    if (length == 0 || hasDigit(text, length)) headerNoDigits_ = false;
+    if (headerText_.size() < 60) {
+      if (index > 0) headerText_ += static_cast<char>(settings_.delimiter);
+      headerText_.append(reinterpret_cast<const char*>(text), std::min<std::size_t>(length, 60));
+    }
+  } else if (line == 2 && hasDigit(text, length)) {
+    line2Digits_ = true;
+  }
+}
+
+void InputCheck::hintsAtRecordEnd(std::int32_t line, int fields) {
+  if (tabHint_ && !(fields == 1 && lastFieldLength_ == 0)) {  // empty lines say nothing
+    if (fields > 1 || !lineHasTab_ || lineHasComma_) tabHint_ = false;
+    if (tabHint_) ++tabLines_;
+  }
+  lineHasTab_ = lineHasComma_ = false;
+  if (line == 1 && fields < 2) headerNoDigits_ = false;
+  if (line == 2 && headerNoDigits_ && line2Digits_ && tally_.take(Kind::HintHeader)) {
+    CheckFinding f = at(Kind::HintHeader, 1, -1);
+    f.text = headerText_;
+    report(f);
+  }
+}
+
+void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) {
+  scrubbed();
+  if (!stopped_) ++records_;
+  lastLine_ = line;
+  lastHadLineFeed_ = lineFeed;
+  const bool empty = fields == 1 && lastFieldLength_ == 0;
+  for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
+  if (fields < table_.count && !empty) tally_.take(Kind::ShortLine);  // counted per item, never listed
+  if (empty && tally_.take(Kind::EmptyLine)) {
+    CheckFinding f = at(Kind::EmptyLine, line, -1);
+    report(f);
+  }
+  if (quoteOpen && tally_.take(Kind::OpenQuote)) {
+    CheckFinding f = at(Kind::OpenQuote, line, -1);
+    f.numbers[0] = static_cast<std::int64_t>(line) + 1;
+    report(f);
+  }
+  hintsAtRecordEnd(line, fields);
+  if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
+}
+
+void InputCheck::error(const Finding& finding) {
+  scrubbed();
+  if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
+  // The item of a line with too many fields is one past the table: the line says it all.
+  const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
+  CheckFinding f = at(Kind::Error, finding.line, pastTable ? -1 : finding.item - 1);
+  f.tavrenso = finding;
+  if (!stopped_) {
+    stopped_ = true;
+    stopLine_ = finding.line;
+    recordsAtStop_ = records_;
+    bytesAtStop_ = output_.position();
+    f.numbers[0] = static_cast<std::int64_t>(records_);
+    f.numbers[1] = static_cast<std::int64_t>(bytesAtStop_);
+    if (showRecords_ > shown_) {  // tavrenso writes no record after this one
+      report_.recordsDone(shown_);
+      shown_ = showRecords_;
+      report_.release();
+    }
+  } else {
+    f.variant = 1;
+  }
+  if (tally_.take(Kind::Error)) report(f);
+}
+
+void InputCheck::finish(TextReader& input, std::int32_t lineNumber) {
+  scrubbed();
+  if (showRecords_ > shown_) {
+    report_.recordsDone(shown_);
+    shown_ = showRecords_;
+    report_.release();
+  }
+  bool ctrlZ = false;
+  if (input.endedAtCtrlZ()) {
+    const TextReader::Remainder rest = input.readRemainder();
+    if (rest.bytes > 0 && tally_.take(Kind::CtrlZ)) {
+      ctrlZ = true;
+      CheckFinding f = at(Kind::CtrlZ, lastHadLineFeed_ ? lineNumber : lastLine_, -1);
+      f.numbers[0] = static_cast<std::int64_t>(rest.bytes);
+      f.numbers[1] = static_cast<std::int64_t>(rest.lineFeeds + (rest.endsInLineFeed ? 0 : 1));
+      report(f);
+    }
+  }
+  if (!ctrlZ && !lastHadLineFeed_ && tally_.take(Kind::NoLineFeed)) {
+    CheckFinding f = at(Kind::NoLineFeed, lastLine_, -1);
+    report(f);
+  }
+  if (utf8Possible_ && utf8NonAscii_ && tally_.take(Kind::Utf8)) {
+    CheckFinding f = at(Kind::Utf8, 0, -1);
+    f.numbers[0] = static_cast<std::int64_t>(withoutCp932Form_);
+    f.numbers[1] = bom_ ? 1 : 0;
+    f.text = withoutCp932List_;
+    f.text2 = inputName_;
+    report(f);
+  }
+  if (tabHint_ && tabLines_ > 0 && tally_.take(Kind::HintTab)) {
+    CheckFinding f = at(Kind::HintTab, 0, -1);
+    report(f);
+  }
+  if (!settings_.quoted && quotedLooking_ > 0 && tally_.take(Kind::HintQuote)) {
+    CheckFinding f = at(Kind::HintQuote, 0, -1);
+    f.numbers[0] = static_cast<std::int64_t>(quotedLooking_);
+    f.numbers[1] = quotedLine_;
+    f.numbers[2] = quotedItem_;
+    report(f);
+  }
+}
+
+// ---------------------------------------------------------------------------- --show
+
+std::string InputCheck::written(int index, const unsigned char* text, std::size_t length) const {
+  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  std::string bytes;
+  TextWriter writer;
+  writer.openMemory(&bytes, 4096);
+  NoNotices notices;
+  ConversionSink sink{writer, notices};
+  unsigned char field[kFieldBufferSize + 1];
+  std::memcpy(field, text, std::min(length, kFieldBufferSize));
+  writeItem(def, index, settings_.upperCase, field, std::min(length, kMaxFieldLength), true, sink);
+  writer.close();
+  return bytes;
+}
+
+void InputCheck::show(int index, const unsigned char* text, std::size_t length) {
+  ShownItem item;
+  item.def = table_.entries[static_cast<std::size_t>(index)];
+  item.tooWide = item.def.width > kShownWidthLimit;
+  if (!item.tooWide) item.bytes = written(index, text, length);
+  showing_.items.push_back(std::move(item));
+}
+
+void InputCheck::showRecordEnd(std::int32_t line, int fields) {
+  for (int i = fields; i < table_.count; ++i) {
+    ShownItem item;
+    item.def = table_.entries[static_cast<std::size_t>(i)];
+    item.tooWide = item.def.width > kShownWidthLimit;
+    if (!item.tooWide) {
+      TextWriter writer;
+      writer.openMemory(&item.bytes, 4096);
+      writeBlankItem(item.def, writer);
+      writer.close();
+    }
+    showing_.items.push_back(std::move(item));
+  }
+  showing_.number = ++shown_;
+  showing_.line = line;
+  report_.record(showing_);
+  showing_.items.clear();
+  if (shown_ == showRecords_) {
+    report_.recordsDone(shown_);
+    report_.release();
+  }
+}
+
+}  // namespace tavrenso::check

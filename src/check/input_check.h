@@ -1,0 +1,130 @@
+// The input as the check sees it: it listens to the very scanner and item writers that
+// convert (as their observer and as the sink of their notices) and tells what the
+// conversion would cut, blank, scrub, drop or change.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/findings.h"
+#include "check/report.h"
+#include "convert/record_scanner.h"
+
+namespace tavrenso::check {
+
+// How many findings of each kind are listed; the rest are only counted.
+class Tally {
+ public:
+  explicit Tally(std::uint64_t max) : max_(max) {}
+  // Counts one finding of the kind; true when it is to be listed.
+  bool take(Kind kind) {
+    const std::uint64_t seen = ++counts_[static_cast<std::size_t>(kind)];
+    return max_ == 0 || seen <= max_;
+  }
+  void add(Kind kind, std::uint64_t count) { counts_[static_cast<std::size_t>(kind)] += count; }
+  const std::array<std::uint64_t, kKinds>& counts() const { return counts_; }
+  std::uint64_t max() const { return max_; }
+
+ private:
+  std::uint64_t max_;
+  std::array<std::uint64_t, kKinds> counts_{};
+};
+
+class InputCheck final : public ConversionObserver, public NoticeSink {
+ public:
+  // output: the conversion's writer, whose position is the size of tavrenso's output.
+  InputCheck(const Settings& settings, const TextWriter& output, Report& report, Tally& tally,
+             std::uint64_t showRecords, const char* inputName);
+
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override;
+  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
+  void error(const Finding& finding) override;
+  void notice(std::int32_t line, std::int32_t item) override;
+
+  // After the conversion: what only the end of the input shows. lineNumber: the sink's.
+  void finish(TextReader& input, std::int32_t lineNumber);
+
+  const std::array<ItemSummary, kMaxItems>& items() const { return items_; }
+  bool stops() const { return stopped_; }
+  std::int32_t stopLine() const { return stopLine_; }
+  bool readFailed() const { return readFailed_; }
+  std::uint64_t records() const { return stopped_ ? recordsAtStop_ : records_; }
+  std::uint64_t outputBytes() const { return stopped_ ? bytesAtStop_ : output_.position(); }
+  bool anyFinding() const { return anyFinding_; }
+
+ private:
+  void report(CheckFinding& finding);
+  CheckFinding at(Kind kind, std::int32_t line, int index) const;
+  void checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length);
+  void checkUtf8(const unsigned char* text, std::size_t length);
+  void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
+                const unsigned char* text, std::size_t textLength, int variant);
+  void checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
+  void checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
+  void checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
+  void scrubbed();
+  void watchHints(std::int32_t line, int index, const unsigned char* text, std::size_t length);
+  void hintsAtRecordEnd(std::int32_t line, int fields);
+  void show(int index, const unsigned char* text, std::size_t length);
+  void showRecordEnd(std::int32_t line, int fields);
+  std::string written(int index, const unsigned char* text, std::size_t length) const;
+
+  const Settings& settings_;
+  const ItemTable& table_;
+  const TextWriter& output_;
+  Report& report_;
+  Tally& tally_;
+  const char* inputName_;
+  std::array<ItemSummary, kMaxItems> items_{};
+
+  std::uint64_t records_ = 0;
+  bool stopped_ = false;
+  bool readFailed_ = false;
+  std::int32_t stopLine_ = 0;
+  std::uint64_t recordsAtStop_ = 0;
+  std::uint64_t bytesAtStop_ = 0;
+  bool anyFinding_ = false;
+
+  // The line being read.
+  std::size_t lastFieldLength_ = 0;
+  bool firstField_ = true;
+  std::int32_t lastLine_ = 0;
+  bool lastHadLineFeed_ = true;
+
+  // An X field with double-byte characters, kept until its writer's notices have come.
+  std::array<unsigned char, 1025> pendingX_{};
+  std::size_t pendingXLength_ = 0;
+  std::int32_t pendingXLine_ = 0;
+  int pendingXIndex_ = -1;
+  std::uint64_t pendingXNotices_ = 0;
+
+  // Is the input UTF-8 after all?
+  bool utf8Possible_ = true;
+  bool utf8NonAscii_ = false;
+  bool bom_ = false;
+  std::uint64_t withoutCp932Form_ = 0;
+  std::string withoutCp932List_;  // UTF-8, the first few
+
+  // Hints.
+  bool tabHint_ = true;
+  std::uint64_t tabLines_ = 0;
+  bool lineHasTab_ = false;
+  bool lineHasComma_ = false;
+  std::uint64_t quotedLooking_ = 0;
+  std::int32_t quotedLine_ = 0;
+  int quotedItem_ = 0;
+  bool headerNoDigits_ = true;  // line 1: every field non-empty and without a digit
+  bool line2Digits_ = false;
+  int headerFields_ = 0;
+  std::string headerText_;
+
+  // --show
+  std::uint64_t showRecords_;
+  std::uint64_t shown_ = 0;
+  ShownRecord showing_;
+};
+
+}  // namespace tavrenso::check
