@@ -1,0 +1,190 @@
+// Unit tests of the check: a seeded differential test against tavrenso's own conversion
+// over random tables and inputs, the records --show prints, the definition findings and the
+// check's own options.
+
+#include "check/check_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "check/check_test_support.h"
+#include "textio/test_support.h"
+
+namespace tavrenso::check {
+namespace {
+
+// Pieces that inputs are made of: what the scanner, the writers and the traps each look at.
+const std::vector<std::string> kInputPieces = {
+    "a", "Z", "1", "42", "-3", ",", ",", "\t", "\"", "\"\"", "\n", "\n", "\r\n", "\r", " ", "",
+    "\x82\xa0",          // あ
+    "\x93\x8c",          // 東
+    "\x82\x60",          // Ａ
+    "\xb1\xde",          // ｱﾞ
+    "\x82",              // a lead byte alone
+    "\x80", "\xef\xbb\xbf", "\xe3\x81\x82",  // no character, a byte order mark, あ in UTF-8
+    std::string(1, '\0'), "\x1a",
+};
+
+std::string randomDefinition(std::mt19937& random) {
+  static const char kTypes[] = "9MNXZ9MNXZmnxz";
+  std::string text;
+  const int count = std::uniform_int_distribution<int>(0, 7)(random);
+  for (int i = 0; i < count; ++i) {
+    if (random() % 8 == 0) text += "# a comment\n";
+    text += kTypes[random() % (sizeof kTypes - 1)];
+    switch (random() % 10) {
+      case 0: text += ",0\n"; break;
+      case 1: text += ",-2\n"; break;
+      case 2: text += " ,5\n"; break;  // width 0
+      // past the writers' fast path of 48 bytes, and now and then past a field's 1024 bytes
+      case 3: text += "," + std::to_string(std::uniform_int_distribution<int>(40, 70)(random)) + "\n"; break;
+      case 4: text += "," + std::to_string(std::uniform_int_distribution<int>(1020, 1030)(random)) + "\n"; break;
+      default: text += "," + std::to_string(std::uniform_int_distribution<int>(1, 12)(random)) + "\n"; break;
+    }
+  }
+  if (random() % 40 == 0) text += "Q,3\n";  // tavrenso stops at the definition
+  return text;
+}
+
+std::string randomInput(std::mt19937& random) {
+  std::string text;
+  const int pieces = std::uniform_int_distribution<int>(0, 120)(random);
+  for (int i = 0; i < pieces; ++i) {
+    if (random() % 200 == 0) {
+      text += std::string(std::uniform_int_distribution<std::size_t>(1000, 1100)(random), 'x');  // near the limit
+    } else {
+      text += kInputPieces[random() % kInputPieces.size()];
+    }
+  }
+  return text;
+}
+
+// A table and an input that convert with nothing lost: every line has a digit field for each item.
+std::pair<std::string, std::string> tameCase(std::mt19937& random, unsigned char delimiter) {
+  const int count = std::uniform_int_distribution<int>(1, 5)(random);
+  std::string definition, input;
+  for (int i = 0; i < count; ++i) definition += "9MZ"[random() % 3] + std::string(",") + std::to_string(3 + random() % 60) + "\n";
+  const int lines = std::uniform_int_distribution<int>(0, 30)(random);
+  for (int line = 0; line < lines; ++line) {
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) input += static_cast<char>(delimiter);
+      input += std::to_string(random() % 1000);
+    }
+    input += random() % 2 == 0 ? "\n" : "\r\n";
+  }
+  return {definition, input};
+}
+
+Settings randomOptions(std::mt19937& random) {
+  Settings settings;
+  settings.delimiter = random() % 3 == 0 ? '\t' : ',';
+  settings.quoted = random() % 2 == 0;
+  settings.upperCase = random() % 4 == 0;
+  return settings;
+}
+
+TEST(Check, PredictsWhatTavrensoDoes) {
+  std::mt19937 random(20261220);
+  int stopped = 0, clean = 0, changed = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const Settings options = randomOptions(random);
+    const bool tame = random() % 5 == 0;
+    const auto [definition, input] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
+    const std::size_t blockSize = std::size_t{1} << (random() % 12);
+    const Agreement a = compareWithConversion(options, definition, input, blockSize);
+    ASSERT_TRUE(a.holds) << a.broken << "\ncase " << n << ", block size " << blockSize << "\ndefinition "
+                         << hex(definition) << "\ninput " << hex(input) << "\ntavrenso: status " << a.tavrensoStatus
+                         << ", " << a.records << " records, " << a.outputBytes << " bytes";
+    stopped += a.tavrensoStatus;
+    clean += a.checkStatus == kStatusClean;
+    if (tame) {
+      EXPECT_EQ(kStatusClean, a.checkStatus) << "definition " << definition << "input " << input;
+    }
+    changed += a.tavrensoStatus == 0 && a.checkStatus == kStatusChanges;
+  }
+  // The cases reach every verdict, or the test would prove little.
+  EXPECT_GT(stopped, 400);
+  EXPECT_GT(clean, 500);
+  EXPECT_GT(changed, 400);
+}
+
+TEST(Check, ShowsTheRecordsTavrensoWrites) {
+  std::mt19937 random(7);
+  for (int n = 0; n < 500; ++n) {
+    const Settings options = randomOptions(random);
+    const std::string definition = randomDefinition(random);
+    const std::string input = randomInput(random);
+    std::string shown, written;
+    ASSERT_TRUE(shownRecordsMatch(options, definition, input, 1 + random() % 4, shown, written))
+        << "definition " << hex(definition) << "\ninput " << hex(input) << "\nshown " << hex(shown) << "\nwritten "
+        << hex(written);
+  }
+}
+
+struct DefinitionCase {
+  const char* name;
+  std::string definition;
+  std::vector<Kind> kinds;  // in the order of the lines
+};
+
+const DefinitionCase kDefinitionCases[] = {
+    {"a clean table", "9,6\n# a comment\nN,20\nM,10 # phone\n", {}},
+    {"a blank before the comma", "M ,10\n", {Kind::WidthZero}},
+    {"no width at all", "M,\nX\nZ,abc\n9,0\n", {Kind::WidthZero, Kind::WidthZero, Kind::WidthZero, Kind::WidthZero}},
+    {"a negative width", "Z,-3\n", {Kind::WidthNegative}},
+    {"an odd N width", "N,7\n", {Kind::WidthOdd}},
+    {"text right after the number", "9,10x\nM,1 0\n", {Kind::WidthNotAsWritten, Kind::WidthNotAsWritten}},
+    {"a number past 32 bits", "Z,4294967306\n", {Kind::WidthNotAsWritten}},
+    {"thousands of digits", "M," + std::string(1000, '7') + "\n", {Kind::WidthNotAsWritten}},
+    {"an empty last line", "M,3\n\n", {Kind::BadType}},
+    {"a blank before the type", "M,3\n X,2\n", {Kind::BadType}},
+    {"no item line", "# nothing but a comment\n", {Kind::NoItems}},
+    {"257 item lines", [] {
+       std::string text;
+       for (int i = 0; i < 257; ++i) text += "M,1\n";
+       return text;
+     }(),
+     {Kind::TooManyItems}},
+};
+
+TEST(Check, FindsWhatADefinitionLoadsAs) {
+  for (const DefinitionCase& c : kDefinitionCases) {
+    SCOPED_TRACE(c.name);
+    CheckSubject subject;
+    TextReader definition;
+    definition.openMemory(reinterpret_cast<const unsigned char*>(c.definition.data()), c.definition.size(), 512);
+    subject.definition = &definition;
+    TextWriter unused;
+    unused.openCounting(0);
+    KeptReport report(unused);
+    const CheckOutcome outcome = checkConversion(subject, report, CheckOptions{});
+    std::vector<Kind> kinds;
+    for (const CheckFinding& f : report.findings) kinds.push_back(f.kind);
+    EXPECT_EQ(c.kinds, kinds);
+    const bool changes = !c.kinds.empty() && c.kinds != std::vector<Kind>{Kind::WidthOdd};
+    EXPECT_EQ(changes ? kStatusChanges : kStatusClean, outcome.status);
+  }
+}
+
+TEST(Check, TakesItsOwnOptionsOutOfTheWords) {
+  std::vector<std::string> words = {"-q", "--show", "3", "-f", "def", "--json", "in", "--max=0", "out"};
+  const CheckOptions options = takeLongOptions(words);
+  EXPECT_EQ((std::vector<std::string>{"-q", "-f", "def", "in", "out"}), words);
+  EXPECT_TRUE(options.json);
+  EXPECT_EQ(3U, options.show);
+  EXPECT_EQ(0U, options.max);
+  EXPECT_TRUE(options.unknown.empty() && options.needsNumber.empty());
+
+  std::vector<std::string> bad = {"--show", "x", "--colour"};
+  const CheckOptions refused = takeLongOptions(bad);
+  EXPECT_EQ("--show", refused.needsNumber);
+  EXPECT_EQ("--colour", refused.unknown);
+  std::vector<std::string> last = {"--max"};
+  EXPECT_EQ("--max", takeLongOptions(last).needsNumber);
+}
+
+}  // namespace
+}  // namespace tavrenso::check

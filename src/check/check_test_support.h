@@ -1,0 +1,206 @@
+// For the tests and the fuzz target: one table and one input converted by tavrenso and
+// checked by the check, in process, and whether the check's prediction holds.
+
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/check_tool.h"
+#include "convert/item_writers.h"
+#include "convert/record_scanner.h"
+#include "convert/width_tables.h"
+#include "setup/item_table.h"
+
+namespace tavrenso::check {
+
+// A report that keeps what the checks below look at, and writes nothing.
+class KeptReport final : public Report {
+ public:
+  explicit KeptReport(TextWriter& unused) : Report(unused, {}) {}
+  void layout(const char*, const std::vector<LayoutRow>&, std::int64_t) override {}
+  void beginDefinition() override {}
+  void definitionDone(bool) override {}
+  void noInput(bool) override {}
+  void beginRecords(std::uint64_t) override {}
+  void record(const ShownRecord& record) override { records.push_back(record); }
+  void recordsDone(std::uint64_t) override {}
+  void beginInput(const char*, const Settings&) override {}
+  void finding(const CheckFinding& finding) override {
+    findings.push_back(finding);
+    if (finding.kind == Kind::Cut || finding.kind == Kind::CutSplit || finding.kind == Kind::NumberCut) {
+      cuts.insert({finding.line, finding.item});
+    }
+  }
+  void inputDone(bool) override {}
+  void summary(const Summary&) override {}
+
+  std::vector<ShownRecord> records;
+  std::vector<CheckFinding> findings;
+  std::set<std::pair<std::int32_t, std::int32_t>> cuts;  // line, item
+
+ private:
+  bool convertsToShiftJis() const override { return false; }
+};
+
+// Every field the scanner hands to a writer, for the rule that a cut is reported exactly
+// where an item is shorter than its field's text.
+class FieldLog final : public ConversionObserver {
+ public:
+  struct Field {
+    std::int32_t line;
+    int index;
+    std::string bytes;
+  };
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
+    fields.push_back({line, index, std::string(reinterpret_cast<const char*>(text), length)});
+  }
+  void recordEnd(std::int32_t, int, bool, bool) override {}
+  void error(const Finding&) override {}
+  std::vector<Field> fields;
+};
+
+class DroppedNotices final : public NoticeSink {
+ public:
+  void notice(std::int32_t, std::int32_t) override {}
+};
+
+// The length of the text an item's writer writes for a field, before any cut.
+inline std::size_t writtenTextLength(const ItemDef& def, const std::string& field) {
+  const auto* text = reinterpret_cast<const unsigned char*>(field.data());
+  std::size_t length = field.find('\0');
+  if (length == std::string::npos) length = field.size();
+  std::vector<unsigned char> converted(2 * length + 1);
+  if (def.type == 'N') return toFullWidth(text, length, converted.data());
+  if (def.type == 'X') return toHalfWidthKatakana(text, length, converted.data());
+  return length;
+}
+
+struct Agreement {
+  bool holds = true;
+  std::string broken;  // the first rule broken
+  int tavrensoStatus = 0;
+  std::uint64_t records = 0;
+  std::uint64_t outputBytes = 0;
+  int checkStatus = 0;
+};
+
+// Converts input by the definition as tavrenso does (the output in memory), checks it as the
+// check does, and compares: the status verdict, the records and the output size, and a cut
+// reported for exactly the fields whose text is longer than their item.
+inline Agreement compareWithConversion(const Settings& options, const std::string& definition,
+                                       const std::string& input, std::size_t blockSize) {
+  Agreement a;
+  const auto* definitionBytes = reinterpret_cast<const unsigned char*>(definition.data());
+  const auto* inputBytes = reinterpret_cast<const unsigned char*>(input.data());
+
+  Settings settings = options;
+  TextReader definitions;
+  definitions.openMemory(definitionBytes, definition.size(), 512);
+  const Finding loaded = loadItemTable(definitions, settings.table);
+  std::string output;
+  if (loaded) {
+    a.tavrensoStatus = 1;
+  } else {
+    TextReader reader;
+    reader.openMemory(inputBytes, input.size(), blockSize);
+    TextWriter writer;
+    writer.openMemory(&output, 512);
+    DroppedNotices notices;
+    ConversionSink sink{writer, notices};
+    Conversion conversion{settings, reader, sink};
+    a.tavrensoStatus = convertRecords(conversion) ? 1 : 0;
+    writer.close();
+  }
+  a.outputBytes = output.size();
+  for (std::size_t at = 0; (at = output.find("\r\n", at)) != std::string::npos; at += 2) ++a.records;
+
+  CheckSubject subject;
+  subject.settings = options;
+  TextReader checkedDefinition;
+  checkedDefinition.openMemory(definitionBytes, definition.size(), 512);
+  subject.definition = &checkedDefinition;
+  TextReader checkedInput;
+  checkedInput.openMemory(inputBytes, input.size(), blockSize);
+  subject.input = &checkedInput;
+  TextWriter unused;
+  unused.openCounting(0);
+  KeptReport report(unused);
+  CheckOptions checkOptions;
+  checkOptions.max = 0;
+  const CheckOutcome predicted = checkConversion(subject, report, checkOptions);
+  a.checkStatus = predicted.status;
+
+  const auto breaks = [&](bool holds, const char* rule) {
+    if (!holds && a.holds) {
+      a.holds = false;
+      a.broken = rule;
+    }
+  };
+  breaks(predicted.tavrensoStatus == a.tavrensoStatus, "the check predicts tavrenso's status");
+  breaks(predicted.records == a.records, "the check predicts the records written");
+  breaks(predicted.outputBytes == a.outputBytes, "the check predicts the output size");
+  breaks(a.tavrensoStatus == 0 || predicted.status == kStatusChanges, "a conversion that fails is status 1");
+  if (loaded) return a;
+
+  FieldLog log;
+  TextReader again;
+  again.openMemory(inputBytes, input.size(), blockSize);
+  TextWriter dropped;
+  dropped.openCounting(512);
+  DroppedNotices notices;
+  ConversionSink sink{dropped, notices};
+  Conversion conversion{settings, again, sink};
+  convertRecords(conversion, &log);
+  for (const FieldLog::Field& field : log.fields) {
+    const ItemDef& def = settings.table.entries[static_cast<std::size_t>(field.index)];
+    const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
+    const bool cut = writtenTextLength(def, field.bytes) > width;
+    breaks(cut == (report.cuts.count({field.line, field.index + 1}) > 0),
+           "a cut is reported exactly where an item is shorter than its field's text");
+  }
+  return a;
+}
+
+// The first records that --show prints, as bytes, next to the output's first bytes.
+inline bool shownRecordsMatch(const Settings& options, const std::string& definition, const std::string& input,
+                              std::uint64_t show, std::string& shown, std::string& written) {
+  Settings settings = options;
+  TextReader definitions;
+  definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  if (loadItemTable(definitions, settings.table)) return true;
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096);
+  TextWriter writer;
+  writer.openMemory(&written, 512);
+  DroppedNotices notices;
+  ConversionSink sink{writer, notices};
+  Conversion conversion{settings, reader, sink};
+  convertRecords(conversion);
+  writer.close();
+
+  CheckSubject subject;
+  subject.settings = options;
+  TextReader checkedDefinition;
+  checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  subject.definition = &checkedDefinition;
+  TextReader checkedInput;
+  checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096);
+  subject.input = &checkedInput;
+  TextWriter unused;
+  unused.openCounting(0);
+  KeptReport report(unused);
+  CheckOptions checkOptions;
+  checkOptions.show = show;
+  checkConversion(subject, report, checkOptions);
+  for (const ShownRecord& record : report.records) {
+    for (const ShownItem& item : record.items) shown += item.bytes;
+    shown += "\r\n";
+  }
+  return written.compare(0, shown.size(), shown) == 0;
+}
+
+}  // namespace tavrenso::check
