@@ -43,7 +43,7 @@ class KeptReport final : public Report {
   std::set<std::pair<std::int32_t, std::int32_t>> cuts;  // line, item
 
  private:
-  bool convertsToShiftJis() const override { return false; }
+  MessageForm encoding() const override { return MessageForm::Utf8; }
 };
 
 // Every field the scanner hands to a writer, for the rule that a cut is reported exactly

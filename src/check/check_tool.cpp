@@ -10,7 +10,7 @@
 #include "convert/record_scanner.h"
 #include "setup/command_line.h"
 #include "setup/item_table.h"
-#include "textio/cp932.h"
+#include "textio/console.h"
 #include "textio/messages.h"
 #include "textio/platform.h"
 
@@ -59,9 +59,7 @@ bool anyChange(const Tally& tally) {
 }
 
 void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::initializer_list<std::string_view> pieces) {
-  const std::string utf8 = fill(text, form.japanese, pieces);
-  const std::string bytes = form.utf8 ? utf8 : utf8ToCp932(utf8, "\x81\xac");  // 〓 where a character has no code
-  out.writeFormatted("%s", {bytes.c_str()});
+  writeInForm(out, form.encoding, fill(text, form.japanese, pieces));
 }
 
 }  // namespace
@@ -165,13 +163,15 @@ void openCheckStreams(CheckStreams& streams) {
   streams.out.open(out, "", kReportBuffer);
   streams.err.open(standardErrorHandle(), "", 0);
   streams.form = chooseReportForm(out);
+  streams.err.setMessageForm(messageFormFor(standardErrorHandle()));
 }
 
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {
   const ReportForm& form = streams.form;
+  const ReportForm errorForm{streams.err.messageForm(), form.japanese};  // each stream in its own form
   const auto usageError = [&](const Text* message, const std::string& word) {
-    if (message != nullptr) writeText(streams.err, form, *message, {word});
-    writeText(streams.err, form, txt::kUsage, {version});
+    if (message != nullptr) writeText(streams.err, errorForm, *message, {word});
+    writeText(streams.err, errorForm, txt::kUsage, {version});
     return kStatusCannot;
   };
   const CheckOptions options = takeLongOptions(words);
@@ -194,7 +194,7 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     TextReader definition;
     const FileHandle definitionFile = openForReading(line.definition->c_str());
     if (definitionFile == kNoFile) {
-      writeText(streams.err, form, txt::kDefinitionNotOpened, {nameText(line.definition->c_str())});
+      writeText(streams.err, errorForm, txt::kDefinitionNotOpened, {nameText(line.definition->c_str())});
       return kStatusCannot;
     }
     definition.open(definitionFile, line.definition->c_str());
@@ -204,7 +204,7 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     if (line.input != nullptr) {
       const FileHandle inputFile = openForReading(line.input->c_str());
       if (inputFile == kNoFile) {
-        writeText(streams.err, form, txt::kInputNotOpened, {nameText(line.input->c_str())});
+        writeText(streams.err, errorForm, txt::kInputNotOpened, {nameText(line.input->c_str())});
         return kStatusCannot;
       }
       input.open(inputFile, line.input->c_str());
@@ -219,8 +219,10 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     }
     const CheckOutcome outcome = checkConversion(subject, *report, options);
     streams.out.flush();
-    if (outcome.definitionUnreadable) writeText(streams.err, form, txt::kDefinitionUnreadable, {nameText(line.definition->c_str())});
-    if (outcome.inputUnreadable) writeText(streams.err, form, txt::kInputUnreadable, {nameText(line.input->c_str())});
+    if (outcome.definitionUnreadable) {
+      writeText(streams.err, errorForm, txt::kDefinitionUnreadable, {nameText(line.definition->c_str())});
+    }
+    if (outcome.inputUnreadable) writeText(streams.err, errorForm, txt::kInputUnreadable, {nameText(line.input->c_str())});
     definition.close();
     input.close();
     return outcome.status;

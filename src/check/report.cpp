@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "textio/console_line.h"
 #include "textio/cp932.h"
 
 namespace tavrenso::check {
@@ -161,26 +162,37 @@ std::string describe(const CheckFinding& f, bool ja) {
 
 // ---------------------------------------------------------------------------- shared
 
-void Report::send(const std::string& text) {
+void writeInForm(TextWriter& out, MessageForm form, const std::string& utf8) {
+  if (form == MessageForm::Console && out.handle() != kNoFile) {
+    out.flush();  // the console line goes out after what was written before it
+    std::u16string line;
+    std::size_t start = 0;
+    for (std::size_t lf; (lf = utf8.find('\n', start)) != std::string::npos; start = lf + 1) {
+      appendUtf8AsUtf16(line, std::string_view(utf8).substr(start, lf - start));
+      line += u"\r\n";
+    }
+    appendUtf8AsUtf16(line, std::string_view(utf8).substr(start));
+    writeConsole(out.handle(), line);
+    return;
+  }
+  const std::string text = form == MessageForm::ShiftJis ? utf8ToCp932(utf8, kGetaMark) : utf8;
   std::size_t start = 0;
   for (std::size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1) {
-    out_.writeText(reinterpret_cast<const unsigned char*>(text.data() + start), lf - start);
-    out_.writeByte('\n');
+    out.writeText(reinterpret_cast<const unsigned char*>(text.data() + start), lf - start);
+    out.writeByte('\n');
   }
-  out_.writeText(reinterpret_cast<const unsigned char*>(text.data() + start), text.size() - start);
+  out.writeText(reinterpret_cast<const unsigned char*>(text.data() + start), text.size() - start);
 }
 
 void Report::write(const std::string& utf8) {
   if (holding_) {
     held_ += utf8;
   } else {
-    send(convertsToShiftJis() ? utf8ToCp932(utf8, kGetaMark) : utf8);
+    writeInForm(out_, encoding(), utf8);
   }
 }
 
-void Report::writeRecordText(const std::string& utf8) {
-  send(convertsToShiftJis() ? utf8ToCp932(utf8, kGetaMark) : utf8);
-}
+void Report::writeRecordText(const std::string& utf8) { writeInForm(out_, encoding(), utf8); }
 
 void Report::release() {
   holding_ = false;

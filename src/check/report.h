@@ -16,9 +16,13 @@ namespace tavrenso::check {
 
 // How the text reaches a person: its encoding and its language.
 struct ReportForm {
-  bool utf8 = false;      // UTF-8, else Shift-JIS (code page 932)
+  MessageForm encoding = MessageForm::ShiftJis;
   bool japanese = false;  // Japanese, else English
 };
+
+// Writes UTF-8 text in the form, each LF as CR LF: as it stands, in Shift-JIS (a character
+// without a code as 〓), or as UTF-16 lines to a Windows console.
+void writeInForm(TextWriter& out, MessageForm form, const std::string& utf8);
 
 struct LayoutRow {
   ItemDef def;
@@ -89,13 +93,12 @@ class Report {
   const ReportForm& form() const { return form_; }
 
  protected:
-  // Writes UTF-8 text, each LF as CR LF; a text report in Shift-JIS converts it first.
+  // Writes UTF-8 text in the report's form, each LF as CR LF.
   void write(const std::string& utf8);
   void writeRecordText(const std::string& utf8);
-  virtual bool convertsToShiftJis() const = 0;
+  virtual MessageForm encoding() const = 0;
 
  private:
-  void send(const std::string& utf8);
 
   TextWriter& out_;
   ReportForm form_;
@@ -119,7 +122,7 @@ class TextReport final : public Report {
   void summary(const Summary& summary) override;
 
  private:
-  bool convertsToShiftJis() const override { return !form().utf8; }
+  MessageForm encoding() const override { return form().encoding; }
 };
 
 class JsonReport final : public Report {
@@ -138,7 +141,7 @@ class JsonReport final : public Report {
   void summary(const Summary& summary) override;
 
  private:
-  bool convertsToShiftJis() const override { return false; }  // JSON is UTF-8 wherever it goes
+  MessageForm encoding() const override { return MessageForm::Utf8; }  // JSON is UTF-8 wherever it goes
 };
 
 // The finding's sentence, without where it stands: for the text report in its language,

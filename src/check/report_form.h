@@ -1,7 +1,8 @@
-// How the check's report reaches a person: UTF-8 on a UTF-8 terminal or console, Shift-JIS
-// otherwise (as tavrenso's own messages), TAVRENSO_MESSAGES=utf-8 or shift-jis to choose;
-// Japanese when the locale says so (LC_ALL, LC_MESSAGES, LANG starting with "ja"; on
-// Windows without them, the user's UI language), English otherwise.
+// How the check's report reaches a person: in the form tavrenso's messages take on the same
+// stream (UTF-8 on a UTF-8 terminal, UTF-16 to a Windows console, Shift-JIS otherwise, and
+// TAVRENSO_MESSAGES to choose), in Japanese when the locale says so (LC_ALL, LC_MESSAGES,
+// LANG, the first one set, starting with "ja"; on Windows without them, the user's UI
+// language), in English otherwise.
 
 #pragma once
 
@@ -14,12 +15,10 @@ namespace tavrenso::check {
 
 ReportForm chooseReportForm(FileHandle out);
 
-// The parts that read the environment alike on every platform.
-// The encoding TAVRENSO_MESSAGES asks for, if it names one.
-std::optional<bool> utf8Requested();
 // Japanese or not, when LC_ALL, LC_MESSAGES or LANG is set (the first that is not empty).
 std::optional<bool> japaneseLocale();
-// True when the locale of the character set (LC_ALL, LC_CTYPE, LANG) names UTF-8.
-bool utf8Locale();
+// The platform's own say where no locale variable is set: the user's UI language on
+// Windows; never Japanese on POSIX, where the variables are the rule.
+bool japaneseUserInterface();
 
 }  // namespace tavrenso::check
