@@ -156,6 +156,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   Conversion conversion{settings, again, sink};
   convertRecords(conversion, &log);
   for (const FieldLog::Field& field : log.fields) {
+    if (field.index >= settings.table.count) continue;  // an empty table: only tavrenso's error
     const ItemDef& def = settings.table.entries[static_cast<std::size_t>(field.index)];
     const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
     const bool cut = writtenTextLength(def, field.bytes) > width;

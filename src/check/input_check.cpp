@@ -108,17 +108,20 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
   const auto* nul = static_cast<const unsigned char*>(std::memchr(text, 0, length));
   const std::size_t textLength = nul == nullptr ? length : static_cast<std::size_t>(nul - text);
   const bool ascii = isAscii(text, length);
-  if (!ascii) checkEncoding(line, index, text, length);
+  std::size_t skip = 0;  // a byte order mark is a finding of its own, not three bad bytes
   if (firstField_) {
     firstField_ = false;
     if (length >= 3 && std::memcmp(text, "\xef\xbb\xbf", 3) == 0) {
       bom_ = true;
+      skip = 3;
       if (tally_.take(Kind::Bom)) {
         CheckFinding f = at(Kind::Bom, line, index);
         report(f);
       }
     }
   }
+  if (!ascii) checkEncoding(line, index, text, length, skip);
+  if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
   if (nul != nullptr && tally_.take(Kind::Nul)) {
     CheckFinding f = at(Kind::Nul, line, index);
     f.numbers[0] = static_cast<std::int64_t>(textLength + 1);
@@ -167,6 +170,7 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
   f.variant = variant;
   f.numbers[0] = static_cast<std::int64_t>(textLength);
   f.numbers[1] = static_cast<std::int64_t>(length);
+  f.numbers[2] = static_cast<std::int64_t>(split ? width : kept);  // the width the item really has
   f.text2 = bytesOf(field, length);
   if (kind == Kind::NumberCut) {
     f.text = bytesOf(text, kept);
@@ -251,13 +255,14 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 
 // ---------------------------------------------------------------------------- encoding
 
-void InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+void InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                               std::size_t skip) {
   if (utf8Possible_) checkUtf8(text, length);
   std::size_t bad = 0;
   std::size_t first = 0;
   std::size_t firstSize = 1;
   int variant = 0;
-  for (std::size_t i = 0; i < length;) {
+  for (std::size_t i = skip; i < length;) {
     const unsigned char b = text[i];
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
       ++i;

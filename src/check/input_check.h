@@ -58,7 +58,8 @@ class InputCheck final : public ConversionObserver, public NoticeSink {
  private:
   void report(CheckFinding& finding);
   CheckFinding at(Kind kind, std::int32_t line, int index) const;
-  void checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length);
+  // skip: bytes at the start that are known already (a byte order mark).
+  void checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t skip);
   void checkUtf8(const unsigned char* text, std::size_t length);
   void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
                 const unsigned char* text, std::size_t textLength, int variant);

@@ -16,6 +16,13 @@ constexpr const char* kGetaMark = "\x81\xac";  // 〓: stands for a byte that is
 std::string number(std::int64_t n) { return std::to_string(n); }
 std::string number(std::uint64_t n) { return std::to_string(n); }
 
+// A count with its noun in English; the number alone in Japanese, whose texts carry the counter.
+std::string counted(std::int64_t n, const txt::Noun& noun, bool ja) {
+  if (ja) return number(n);
+  return number(n) + " " + (n == 1 ? noun.one : noun.many);
+}
+std::string counted(std::uint64_t n, const txt::Noun& noun, bool ja) { return counted(static_cast<std::int64_t>(n), noun, ja); }
+
 std::string hexBytes(const std::string& bytes) {
   std::string out;
   for (const char byte : bytes) {
@@ -116,11 +123,14 @@ std::string describe(const CheckFinding& f, bool ja) {
     case Kind::DefinitionStops: return fill(txt::kDefinitionStops, ja, {tavrensoMessage(f.tavrenso)});
     case Kind::NoItems: return fill(txt::kNoItems, ja);
     case Kind::Cut:
-      if (f.variant == 0) return fill(txt::kCut, ja, {n(0), width, quoted(f.text)});
+      if (f.variant == 0) return fill(txt::kCut, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text)});
       return fill(txt::kCutConverted, ja,
-                  {n(0), width, quoted(f.text), fill(f.variant == 1 ? txt::kFullWidth : txt::kHalfWidth, ja)});
-    case Kind::CutSplit: return fill(txt::kCutSplit, ja, {n(0), width, quoted(f.text3), quoted(f.text)});
-    case Kind::NumberCut: return fill(txt::kNumberCut, ja, {quoted(f.text2), width, quoted(f.text)});
+                  {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text),
+                   fill(f.variant == 1 ? txt::kFullWidth : txt::kHalfWidth, ja)});
+    case Kind::CutSplit:
+      return fill(txt::kCutSplit, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text3), quoted(f.text)});
+    case Kind::NumberCut:
+      return fill(txt::kNumberCut, ja, {quoted(f.text2), counted(f.numbers[2], txt::kBytes, ja), quoted(f.text)});
     case Kind::Scrub: {
       std::string characters;
       const auto* bytes = reinterpret_cast<const unsigned char*>(f.text.data());
@@ -130,9 +140,12 @@ std::string describe(const CheckFinding& f, bool ja) {
       }
       return fill(txt::kScrub, ja, {n(0), characters});
     }
-    case Kind::Nul: return fill(txt::kNul, ja, {n(0), n(1)});
+    case Kind::Nul: return fill(txt::kNul, ja, {n(0), counted(f.numbers[1], txt::kBytes, ja)});
     case Kind::Error:
-      if (f.variant == 0) return fill(txt::kStopsHere, ja, {tavrensoMessage(f.tavrenso), n(0), n(1)});
+      if (f.variant == 0) {
+        return fill(txt::kStopsHere, ja,
+                    {tavrensoMessage(f.tavrenso), counted(f.numbers[0], txt::kRecords, ja), counted(f.numbers[1], txt::kBytes, ja)});
+      }
       return fill(txt::kStopsHereToo, ja, {tavrensoMessage(f.tavrenso)});
     case Kind::ShortLine: return {};  // counted, never listed
     case Kind::NoLineFeed: return fill(txt::kNoLineFeed, ja);
@@ -149,7 +162,7 @@ std::string describe(const CheckFinding& f, bool ja) {
       return fill(txt::kUtf8, ja, {nameText(f.text2.c_str()), bom, forms});
     }
     case Kind::OpenQuote: return fill(txt::kOpenQuote, ja, {n(0)});
-    case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {n(0), n(1)});
+    case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {counted(f.numbers[0], txt::kBytes, ja), counted(f.numbers[1], txt::kLines, ja)});
     case Kind::EmptyLine: return fill(txt::kEmptyLine, ja);
     case Kind::NotANumber:
       return fill(f.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {quoted(f.text), quoted(f.text2)});
@@ -207,7 +220,8 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
   const bool ja = form().japanese;
   const std::string name = nameText(definitionName);
   write(fill(txt::kLayoutHead, ja,
-             {name, number(static_cast<std::int64_t>(rows.size())), number(recordLength), number(recordLength - 2)}));
+             {name, counted(static_cast<std::int64_t>(rows.size()), txt::kItems, ja), counted(recordLength, txt::kBytes, ja),
+              number(recordLength - 2)}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
   int item = 0;
@@ -352,13 +366,14 @@ void TextReport::summary(const Summary& s) {
     write(fill(txt::kShortLines, ja, {number(s.counts[static_cast<std::size_t>(Kind::ShortLine)])}));
   }
   if (s.inputChecked) {
+    const std::string records = counted(s.records, txt::kRecords, ja);
+    const std::string bytes = counted(s.outputBytes, txt::kBytes, ja);
     if (!s.stops) {
-      write(fill(txt::kWrites, ja, {number(s.records), number(s.outputBytes)}));
+      write(fill(txt::kWrites, ja, {records, bytes}));
     } else if (s.stopLine != 0) {
-      write(fill(txt::kWritesThenStops, ja,
-                 {number(s.records), number(s.outputBytes), number(static_cast<std::int64_t>(s.stopLine))}));
+      write(fill(txt::kWritesThenStops, ja, {records, bytes, number(static_cast<std::int64_t>(s.stopLine))}));
     } else {
-      write(fill(txt::kWritesThenFails, ja, {number(s.records), number(s.outputBytes)}));
+      write(fill(txt::kWritesThenFails, ja, {records, bytes}));
     }
   }
   write(verdict(s, ja));
@@ -427,8 +442,8 @@ struct NumberKeys {
 NumberKeys numberKeys(Kind kind) {
   switch (kind) {
     case Kind::Cut:
-    case Kind::CutSplit: return {{"bytes", "field-bytes", nullptr}};
-    case Kind::NumberCut: return {{"field-bytes", nullptr, nullptr}};
+    case Kind::CutSplit:
+    case Kind::NumberCut: return {{"bytes", "field-bytes", "kept-bytes"}};
     case Kind::Scrub: return {{"count", nullptr, nullptr}};
     case Kind::Nul: return {{"at-byte", "dropped-bytes", nullptr}};
     case Kind::Error: return {{"records-before", "bytes-before", nullptr}};

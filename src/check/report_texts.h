@@ -60,7 +60,7 @@ inline constexpr Text kInputUnreadable = {"tavrenso-check: the input file {1} ca
                                           "tavrenso-check: 入力ファイル {1} を読み込めません\n"};
 
 // The layout.
-inline constexpr Text kLayoutHead = {"Layout of {1}: {2} items, record length {3} bytes ({4} + CR LF)\n",
+inline constexpr Text kLayoutHead = {"Layout of {1}: {2}, record length {3} ({4} + CR LF)\n",
                                      "レイアウト ({1}): {2} 項目、レコード長 {3} バイト ({4} + CR LF)\n"};
 inline constexpr Text kLayoutColumns = {"    item    type   width   start     end    line\n",
                                         "    項目      型    桁数    開始    終了      行\n"};
@@ -85,6 +85,18 @@ inline constexpr Text kAtDefinitionLine = {"  line {1} \"{2}\": ", "  {1} 行目
 inline constexpr Text kAtLineItem = {"  line {1}, item {2} ({3},{4}): ", "  {1} 行目、項目 {2} ({3},{4}): "};
 inline constexpr Text kAtLine = {"  line {1}: ", "  {1} 行目: "};
 inline constexpr Text kAtInput = {"  ", "  "};
+
+// Counted things, by their English nouns; a Japanese text has its counter word in it.
+struct Noun {
+  const char* one;
+  const char* many;
+};
+inline constexpr Noun kItems = {"item", "items"};
+inline constexpr Noun kRecords = {"record", "records"};
+inline constexpr Noun kBytes = {"byte", "bytes"};
+inline constexpr Noun kLines = {"line", "lines"};
+inline constexpr Noun kFields = {"field", "fields"};
+inline constexpr Noun kCharacters = {"character", "characters"};
 
 // Definition findings.
 inline constexpr Text kWidthZero = {"item {1} has width 0 ({2}): it writes nothing\n",
@@ -114,21 +126,21 @@ inline constexpr Text kNoItems = {"the definition holds no item line: any line o
                                   "定義ファイルに項目行がありません。入力に行があれば tavrenso は止まります\n"};
 
 // Input findings.
-inline constexpr Text kCut = {"cut: {1} bytes in a width of {2}; lost: \"{3}\"\n",
+inline constexpr Text kCut = {"cut: {1} in a width of {2}; lost: \"{3}\"\n",
                               "切り捨て: {1} バイトが桁数 {2} に入りません。失われる部分:「{3}」\n"};
-inline constexpr Text kCutConverted = {"cut: {1} bytes once converted ({4}) in a width of {2}; lost: \"{3}\"\n",
+inline constexpr Text kCutConverted = {"cut: {1} once converted ({4}) in a width of {2}; lost: \"{3}\"\n",
                                        "切り捨て: 変換後 ({4}) の {1} バイトが桁数 {2} に入りません。失われる部分:「{3}」\n"};
 inline constexpr Text kFullWidth = {"full width", "全角"};
 inline constexpr Text kHalfWidth = {"half width", "半角"};
-inline constexpr Text kCutSplit = {"cut inside a double-byte character: {1} bytes in a width of {2}; \"{3}\" becomes a space; lost: \"{4}\"\n",
+inline constexpr Text kCutSplit = {"cut inside a double-byte character: {1} in a width of {2}; \"{3}\" becomes a space; lost: \"{4}\"\n",
                                    "全角文字の途中で切り捨て: {1} バイトが桁数 {2} に入りません。「{3}」は空白になります。失われる部分:「{4}」\n"};
-inline constexpr Text kNumberCut = {"number cut: \"{1}\" keeps its first {2} bytes, \"{3}\": the value changes\n",
+inline constexpr Text kNumberCut = {"number cut: \"{1}\" keeps its first {2}, \"{3}\": the value changes\n",
                                     "数値の切り捨て:「{1}」は先頭 {2} バイトの「{3}」になり、値が変わります\n"};
-inline constexpr Text kScrub = {"{1} double-byte characters have no half-width form and become spaces: {2}\n",
+inline constexpr Text kScrub = {"double-byte characters without a half-width form become spaces ({1}): {2}\n",
                                 "半角にできない全角文字 {1} 個が空白になります: {2}\n"};
-inline constexpr Text kNul = {"a NUL byte at byte {1}: the {2} bytes after it are dropped\n",
-                              "{1} バイト目に NUL があり、その後の {2} バイトは書かれません\n"};
-inline constexpr Text kStopsHere = {"tavrenso stops here with status 1, after {2} records ({3} bytes): {1}\n",
+inline constexpr Text kNul = {"a NUL byte at byte {1}: it and the {2} after it are dropped\n",
+                              "{1} バイト目に NUL があり、それとその後の {2} バイトは書かれません\n"};
+inline constexpr Text kStopsHere = {"tavrenso stops here with status 1, after {2} ({3}): {1}\n",
                                     "tavrenso はここで状態 1 で止まります ({2} レコード、{3} バイトの後): {1}\n"};
 inline constexpr Text kStopsHereToo = {"tavrenso would stop here too: {1}\n", "ここでも tavrenso は止まります: {1}\n"};
 
@@ -139,8 +151,8 @@ inline constexpr Text kNotCharacter = {"byte {1} ({2}) is no Shift-JIS character
                                        "{1} バイト目 ({2}) は Shift-JIS の文字ではありません{3}\n"};
 inline constexpr Text kNoTrail = {"byte {1} ({2}) begins a double-byte character that has no second byte{3}\n",
                                   "{1} バイト目 ({2}) は全角文字の 1 バイト目ですが、2 バイト目がありません{3}\n"};
-inline constexpr Text kUnassigned = {"bytes {1} ({2}) are no character of code page 932{3}\n",
-                                     "{1} バイト目から ({2}) はコードページ 932 の文字ではありません{3}\n"};
+inline constexpr Text kUnassigned = {"the pair at byte {1} ({2}) is no character of code page 932{3}\n",
+                                     "{1} バイト目からの 2 バイト ({2}) はコードページ 932 の文字ではありません{3}\n"};
 inline constexpr Text kMoreInField = {"; {1} more in this field", "。この項目にあと {1} か所"};
 inline constexpr Text kUtf8 = {
     "the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n"
@@ -152,11 +164,11 @@ inline constexpr Text kUtf8 = {
 inline constexpr Text kUtf8Bom = {"Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it). ",
                                   "BOM は先に取り除いてください: sed '1s/^\\xEF\\xBB\\xBF//' (iconv は BOM を変換できません)。"};
 inline constexpr Text kUtf8AllFit = {"Every character has a CP932 form.", "どの文字も CP932 に変換できます。"};
-inline constexpr Text kUtf8NoForm = {"{1} characters have no CP932 form, and iconv stops at the first: {2}",
+inline constexpr Text kUtf8NoForm = {"iconv stops at the first character without a CP932 form; they are ({1}): {2}",
                                      "CP932 にない文字が {1} 個あり、iconv は最初の 1 つで止まります: {2}"};
 inline constexpr Text kOpenQuote = {"a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line {1} as a new record\n",
                                     "引用符で始まった項目が行末で閉じていません (セル内の改行?)。tavrenso はここでレコードを終え、{1} 行目を新しいレコードとして読みます\n"};
-inline constexpr Text kCtrlZ = {"a Ctrl-Z byte (1A) ends the data here: the {1} bytes in {2} lines after it are never read\n",
+inline constexpr Text kCtrlZ = {"a Ctrl-Z byte (1A) ends the data here: what follows it ({1}, {2}) is never read\n",
                                 "Ctrl-Z (1A) でデータが終わります。その後の {2} 行 {1} バイトは読まれません\n"};
 inline constexpr Text kEmptyLine = {"an empty line: tavrenso writes a record for it (item 1 from an empty field, the rest blank)\n",
                                     "空の行: tavrenso はこれもレコードにします (項目 1 は空の値、残りは空白)\n"};
@@ -170,7 +182,7 @@ inline constexpr Text kNoLineFeed = {"the last line has no line feed: tavrenso e
 // Hints: nothing changes by them alone.
 inline constexpr Text kHintTab = {"hint: every line holds TABs and no commas: is -t missing?\n",
                                   "ヒント: どの行にもタブがあり、カンマがありません。-t が要るのでは?\n"};
-inline constexpr Text kHintQuote = {"hint: {1} fields start and end with a double quote (the first at line {2}, item {3}): is -q missing?\n",
+inline constexpr Text kHintQuote = {"hint: fields start and end with a double quote ({1}; the first at line {2}, item {3}): is -q missing?\n",
                                     "ヒント: ダブルクォートで始まり終わる項目が {1} 個あります (最初は {2} 行目、項目 {3})。-q が要るのでは?\n"};
 inline constexpr Text kHintHeader = {"hint: line 1 looks like a header row of names (\"{1}\"): tavrenso converts it as a record\n",
                                      "ヒント: 1 行目は項目名の見出し行のようです (「{1}」)。tavrenso はこれもレコードにします\n"};
@@ -185,11 +197,11 @@ inline constexpr Text kCount = {"{1} {2}", "{1} {2}"};
 inline constexpr Text kCountListed = {"{1} {2} ({3} listed)", "{1} {2} ({3} 件表示)"};
 inline constexpr Text kShortLines = {"  lines with fewer fields than items: {1} (their last items are written blank)\n",
                                      "  項目数より値の少ない行: {1} (残りの項目は空白で書かれます)\n"};
-inline constexpr Text kWrites = {"  tavrenso would write {1} records, {2} bytes\n",
+inline constexpr Text kWrites = {"  tavrenso would write {1}, {2}\n",
                                  "  tavrenso が書くのは {1} レコード、{2} バイト\n"};
-inline constexpr Text kWritesThenStops = {"  tavrenso would write {1} records, {2} bytes, and then stop at line {3}\n",
+inline constexpr Text kWritesThenStops = {"  tavrenso would write {1}, {2}, and then stop at line {3}\n",
                                           "  tavrenso は {1} レコード、{2} バイトを書いて、{3} 行目で止まります\n"};
-inline constexpr Text kWritesThenFails = {"  tavrenso would write {1} records, {2} bytes, and then stop\n",
+inline constexpr Text kWritesThenFails = {"  tavrenso would write {1}, {2}, and then stop\n",
                                           "  tavrenso は {1} レコード、{2} バイトを書いて止まります\n"};
 inline constexpr Text kVerdictClean = {"Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n",
                                        "判定: tavrenso は状態 0 で変換し、失われる・変わるデータはありません。\n"};

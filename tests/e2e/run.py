@@ -2,7 +2,7 @@
 """End-to-end cases: runs the built tool on the case tables beside this file and compares its
 output file, stdout, stderr and exit status byte for byte.
 
-    python3 tests/e2e/run.py [-k TEXT] [--platform posix|windows] [-j N] [-v] PROGRAM [ARGS...]
+    python3 tests/e2e/run.py [-k TEXT] [--platform posix|windows] [-j N] [-v] [--tables DIR] PROGRAM [ARGS...]
 
 PROGRAM [ARGS...] is the command prefix that starts the tool, so a Windows build runs as
     run.py --platform windows /usr/lib/wine/wine64 /path/tavrenso.exe
@@ -388,8 +388,16 @@ def report(c, problems, diffs, prefix):
 
 # ---------------------------------------------------------------------------- main
 
-def load_tables():
-    for path in TABLES:
+def load_tables(folder=None):
+    """The tables beside this file; or, for another program of the family, every cases_*.py in folder."""
+    paths = TABLES
+    if folder is not None:
+        folder = os.path.abspath(folder)
+        sys.path.insert(0, folder)
+        paths = sorted(glob.glob(os.path.join(folder, "cases_*.py")))
+        if not paths:
+            raise SystemExit(f"no cases_*.py in {folder}")
+    for path in paths:
         importlib.import_module(os.path.splitext(os.path.basename(path))[0])
     seen = {}
     for c in caselib.CASES:
@@ -423,6 +431,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=20.0, help="seconds one run may take")
     parser.add_argument("--keep", action="store_true", help="keep each case's directory")
     parser.add_argument("-v", action="store_true", help="name every case run")
+    parser.add_argument("--tables", metavar="DIR",
+                        help="run the tables cases_*.py of DIR (another program's) instead of tavrenso's")
     parser.add_argument("program", nargs=argparse.REMAINDER, help="the command that starts the tool")
     options = parser.parse_args()
     if not options.program:
@@ -432,7 +442,7 @@ def main():
     prefix += [os.fsencode(os.path.abspath(w) if os.path.isfile(w) else w) for w in options.program[1:]]
     platform = options.platform or ("windows" if any(w.lower().endswith(b".exe") for w in prefix) else "posix")
 
-    chosen = [c for c in load_tables()
+    chosen = [c for c in load_tables(options.tables)
               if not options.k or any(k.lower() in f"{c.table}: {c.name}".lower() for k in options.k)]
     skipped = [c for c in chosen if skip_reason(c, platform)]
     to_run = [c for c in chosen if not skip_reason(c, platform)]
