@@ -309,6 +309,7 @@ void TextReport::inputDone(bool anyFinding) {
 
 namespace {
 
+// The counts of each kind found; in a verdict only of those that change data, and plain.
 std::string countsText(const Summary& s, bool ja, bool changesOnly) {
   std::string text;
   for (int k = 0; k < kKinds; ++k) {
@@ -317,7 +318,7 @@ std::string countsText(const Summary& s, bool ja, bool changesOnly) {
     if (count == 0 || (changesOnly && !kind.changesData)) continue;
     if (!text.empty()) text += ja ? "、" : ", ";
     const std::string label = fill(kind.label, ja);
-    const bool listedAll = s.max == 0 || count <= s.max || static_cast<Kind>(k) == Kind::ShortLine;
+    const bool listedAll = changesOnly || s.max == 0 || count <= s.max || static_cast<Kind>(k) == Kind::ShortLine;
     text += listedAll ? fill(txt::kCount, ja, {label, number(count)})
                       : fill(txt::kCountListed, ja, {label, number(count), number(s.max)});
   }

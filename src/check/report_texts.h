@@ -193,8 +193,8 @@ inline constexpr Text kSummaryColumns = {"    item    type   width  fields longe
                                          "    項目      型    桁数    件数    最長    必要    空白  切捨て\n"};
 inline constexpr Text kCounts = {"  findings: {1}\n", "  指摘: {1}\n"};
 inline constexpr Text kCountsNone = {"  findings: none\n", "  指摘: なし\n"};
-inline constexpr Text kCount = {"{1} {2}", "{1} {2}"};
-inline constexpr Text kCountListed = {"{1} {2} ({3} listed)", "{1} {2} ({3} 件表示)"};
+inline constexpr Text kCount = {"{1} ×{2}", "{1} ×{2}"};
+inline constexpr Text kCountListed = {"{1} ×{2} ({3} listed)", "{1} ×{2} ({3} 件表示)"};
 inline constexpr Text kShortLines = {"  lines with fewer fields than items: {1} (their last items are written blank)\n",
                                      "  項目数より値の少ない行: {1} (残りの項目は空白で書かれます)\n"};
 inline constexpr Text kWrites = {"  tavrenso would write {1}, {2}\n",

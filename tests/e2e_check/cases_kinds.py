@@ -1,0 +1,617 @@
+"""The check's findings, one kind a case, each with its whole report and exit status: 1 when the
+conversion would lose or change data or stop, 0 for what only informs (an odd N width, no final
+line feed, the hints)."""
+
+from checklib import *
+
+
+# definition
+check('width 0 from a blank before the comma', defs='M ,10\n', data='abc\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 2 bytes (0 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       0       -       -       1\n'
+          '   CR LF                       1       2\n'
+          'Definition findings:\n'
+          '  line 1 "M ,10": item 1 has width 0 (a blank stands between the type and the comma, so no width is read): it writes nothing\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,0): cut: 3 bytes in a width of 0; lost: "abc"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       0       1       3       3       0       1\n'
+          '  findings: width 0 ×1, cut ×1\n'
+          '  tavrenso would write 1 record, 2 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (width 0 ×1, cut ×1).\n'))
+check('a negative width', defs='Z,-3\n', data='12\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 2 bytes (0 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       Z      -3       -       -       1\n'
+          '   CR LF                       1       2\n'
+          'Definition findings:\n'
+          '  line 1 "Z,-3": item 1 has a negative width, -3: it writes nothing\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (Z,-3): number cut: "12" keeps its first 0 bytes, "": the value changes\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       Z      -3       1       2       2       0       1\n'
+          '  findings: negative width ×1, number cut ×1\n'
+          '  tavrenso would write 1 record, 2 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (negative width ×1, number cut ×1).\n'))
+check('an odd N width alone changes nothing', defs='N,5\n', data='ab\n', status=0,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       N       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  line 1 "N,5": item 1 (N) has an odd width, 5: each item ends in a single-byte space\n'
+          'Input findings (in):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       N       5       1       2       4       0       0\n'
+          '  findings: odd N width ×1\n'
+          '  tavrenso would write 1 record, 7 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+check('text right after the width', defs='9,10x\nM,10 # phone\n', data='12,a\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 22 bytes (20 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       9      10       1      10       1\n'
+          '       2       M      10      11      20       2\n'
+          '   CR LF                      21      22\n'
+          'Definition findings:\n'
+          '  line 1 "9,10x": item 1 reads as width 10: "x" right after the number is ignored\n'
+          'Input findings (in):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       9      10       1       2       2       0       0\n'
+          '       2       M      10       1       1       1       0       0\n'
+          '  findings: width not as written ×1\n'
+          '  tavrenso would write 1 record, 22 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (width not as written ×1).\n'))
+check('a width past 32 bits', defs='Z,4294967306\n', data='-3200\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 12 bytes (10 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       Z      10       1      10       1\n'
+          '   CR LF                      11      12\n'
+          'Definition findings:\n'
+          '  line 1 "Z,4294967306": item 1 reads as width 10, not 4294967306: the number does not fit in 32 bits\n'
+          'Input findings (in):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       Z      10       1       5       5       0       0\n'
+          '  findings: width not as written ×1\n'
+          '  tavrenso would write 1 record, 12 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (width not as written ×1).\n'))
+check('an empty last line stops tavrenso', defs='M,3\n\n', data='abc\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 5 bytes (3 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       3       1       3       1\n'
+          '       2      \\n       0       -       -       2\n'
+          '   CR LF                       4       5\n'
+          'Definition findings:\n'
+          '  line 2 "": item 2 is an empty line, which is an item line too: tavrenso stops: 項目(2)のパラメータが間違いです\n'
+          'Input: not checked, since tavrenso stops at the definition\n'
+          'Summary:\n'
+          '  findings: bad type ×1\n'
+          'Verdict: tavrenso stops at the definition with status 1 and writes nothing.\n'))
+check('no item line', defs='# nothing\n', data='a\n', status=1,
+      stdout=(
+          'Layout of def: 0 items, record length 2 bytes (0 + CR LF)\n'
+          'Definition findings:\n'
+          '  the definition holds no item line: any line of input stops tavrenso\n'
+          'Input findings (in):\n'
+          '  line 1: tavrenso stops here with status 1, after 0 records (0 bytes): (1)行目 項目数が(0)を超えました。\n'
+          'Summary:\n'
+          '  findings: no items ×1, error ×1\n'
+          '  tavrenso would write 0 records, 0 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
+check('the definition alone', defs='M ,10\n9,4\n', data=None, status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       0       -       -       1\n'
+          '       2       9       4       1       4       2\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  line 1 "M ,10": item 1 has width 0 (a blank stands between the type and the comma, so no width is read): it writes nothing\n'
+          'Input: none named; the definition alone is checked\n'
+          'Summary:\n'
+          '  findings: width 0 ×1\n'
+          'Verdict: the definition loads, but not as it looks (width 0 ×1).\n'))
+
+# input
+check('a cut', defs='M,3\n', data='abcdef\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 5 bytes (3 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       3       1       3       1\n'
+          '   CR LF                       4       5\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,3): cut: 6 bytes in a width of 3; lost: "def"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       3       1       6       6       0       1\n'
+          '  findings: cut ×1\n'
+          '  tavrenso would write 1 record, 5 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×1).\n'))
+check('a cut inside a double-byte character', defs='M,2\n', data=b'a\x93\x8c\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,2): cut inside a double-byte character: 3 bytes in a width of 2; "東" becomes a space; lost: "東"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       1       3       3       0       1\n'
+          '  findings: cut inside a character ×1\n'
+          '  tavrenso would write 1 record, 4 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut inside a character ×1).\n'))
+check('a number cut', defs='9,3\n', data='12345\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 5 bytes (3 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       9       3       1       3       1\n'
+          '   CR LF                       4       5\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (9,3): number cut: "12345" keeps its first 3 bytes, "123": the value changes\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       9       3       1       5       5       0       1\n'
+          '  findings: number cut ×1\n'
+          '  tavrenso would write 1 record, 5 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1).\n'))
+check('an X scrub', defs='X,6\n', data=b'\x8a\xbf\x8e\x9aA\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       X       6       1       6       1\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (X,6): double-byte characters without a half-width form become spaces (2): 漢, 字\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       X       6       1       5       5       0       0\n'
+          '  findings: X scrub ×1\n'
+          '  tavrenso would write 1 record, 8 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (X scrub ×1).\n'))
+check('a NUL byte', defs='M,5\n', data=b'ab\x00cd\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,5): a NUL byte at byte 3: it and the 2 bytes after it are dropped\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       1       5       2       0       0\n'
+          '  findings: NUL byte ×1\n'
+          '  tavrenso would write 1 record, 7 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (NUL byte ×1).\n'))
+check('too many fields stops tavrenso, and the check goes on', defs='M,2\n', data='a,b\nc\nd,e\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1: tavrenso stops here with status 1, after 0 records (2 bytes): (1)行目 項目数が(1)を超えました。\n'
+          '  line 3: tavrenso would stop here too: (3)行目 項目数が(1)を超えました。\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       3       1       1       0       0\n'
+          '  findings: error ×2\n'
+          '  tavrenso would write 0 records, 2 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
+check('a field over 1024 bytes', defs='M,5\n', data='xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\nab\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,5): tavrenso stops here with status 1, after 0 records (0 bytes): (1)行目 項目(1)が最大長を超えました。最大長は(1024)です。\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       1       2       2       0       0\n'
+          '  findings: error ×1\n'
+          '  tavrenso would write 0 records, 0 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
+check('a short line', defs='M,2\nM,2\n', data='a,b\nc\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '       2       M       2       3       4       2\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       2       1       1       0       0\n'
+          '       2       M       2       1       1       1       1       0\n'
+          '  findings: short line ×1\n'
+          '  lines with fewer fields than items: 1 (their last items are written blank)\n'
+          '  tavrenso would write 2 records, 12 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (short line ×1).\n'))
+check('no line feed at the end', defs='M,2\n', data='ab', status=0,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1: the last line has no line feed: tavrenso ends it as if it had one\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       1       2       2       0       0\n'
+          '  findings: no final line feed ×1\n'
+          '  tavrenso would write 1 record, 4 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+
+# traps
+check('a byte order mark', defs='M,5\n', data=b'\xef\xbb\xbfab\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,5): the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1\n'
+          '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
+          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
+          "    Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it). Every character has a CP932 form.\n"
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       1       5       5       0       0\n'
+          '  findings: byte order mark ×1, UTF-8 input ×1\n'
+          '  tavrenso would write 1 record, 7 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1, UTF-8 input ×1).\n'))
+check('bytes that are no Shift-JIS', defs='M,5\nM,5\n', data=b'a\x80b\nc\x82,d\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 12 bytes (10 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '       2       M       5       6      10       2\n'
+          '   CR LF                      11      12\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,5): byte 2 (80) is no Shift-JIS character\n'
+          '  line 2, item 1 (M,5): byte 2 (82) begins a double-byte character that has no second byte\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       3       3       0       0\n'
+          '       2       M       5       1       1       1       1       0\n'
+          '  findings: short line ×1, not Shift-JIS ×2\n'
+          '  lines with fewer fields than items: 1 (their last items are written blank)\n'
+          '  tavrenso would write 2 records, 24 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (short line ×1, not Shift-JIS ×2).\n'))
+check('UTF-8 input, with a character CP932 lacks', defs='M,20\n', data=b'\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\n\xf0\x9f\x98\x80\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 22 bytes (20 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M      20       1      20       1\n'
+          '   CR LF                      21      22\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,20): byte 9 (86) begins a double-byte character that has no second byte\n'
+          '  line 2, item 1 (M,20): the pair at byte 3 (98 80) is no character of code page 932\n'
+          '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
+          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
+          '    iconv stops at the first character without a CP932 form; they are (1): 〓\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      20       2       9       9       0       0\n'
+          '  findings: not Shift-JIS ×2, UTF-8 input ×1\n'
+          '  tavrenso would write 2 records, 44 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (not Shift-JIS ×2, UTF-8 input ×1).\n'))
+check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=['-q'], status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -q):\n'
+          '  line 1: a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       1       1       0       0\n'
+          '  findings: open quote ×1\n'
+          '  tavrenso would write 2 records, 14 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (open quote ×1).\n'))
+check('a Ctrl-Z before the end', defs='M,2\n', data=b'a\n\x1ab\nc\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 2: a Ctrl-Z byte (1A) ends the data here: what follows it (4 bytes, 2 lines) is never read\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       1       1       1       0       0\n'
+          '  findings: Ctrl-Z ×1\n'
+          '  tavrenso would write 1 record, 4 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (Ctrl-Z ×1).\n'))
+check('an empty line', defs='M,2\nM,2\n', data='a,b\n\nc,d\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '       2       M       2       3       4       2\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 2: an empty line: tavrenso writes a record for it (item 1 from an empty field, the rest blank)\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       3       1       1       0       0\n'
+          '       2       M       2       2       1       1       1       0\n'
+          '  findings: empty line ×1\n'
+          '  tavrenso would write 3 records, 18 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (empty line ×1).\n'))
+check('a 9 item that is no number', defs='9,6\n', data='-3200\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       9       6       1       6       1\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (9,6): "-3200" is not all digits 0-9: written as "0-3200", which a numeric field rejects\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       9       6       1       5       5       0       0\n'
+          '  findings: not a number ×1\n'
+          '  tavrenso would write 1 record, 8 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (not a number ×1).\n'))
+check('a Z item that is no number', defs='Z,6\n', data='12a\n-3\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       Z       6       1       6       1\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (Z,6): "12a" is not digits 0-9 after an optional sign: written as "   12a", which a numeric field rejects\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       Z       6       2       3       3       0       0\n'
+          '  findings: not a number ×1\n'
+          '  tavrenso would write 2 records, 16 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (not a number ×1).\n'))
+
+# hints: status 0 when they are all
+check('TABs and no -t', defs='M,5\n', data='a\tb\nc\td\n', status=0,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  hint: every line holds TABs and no commas: is -t missing?\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       3       3       0       0\n'
+          '  findings: hint -t ×1\n'
+          '  tavrenso would write 2 records, 14 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+check('quotes and no -q', defs='M,5\n', data='"ab"\n', status=0,
+      stdout=(
+          'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '   CR LF                       6       7\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  hint: fields start and end with a double quote (1; the first at line 1, item 1): is -q missing?\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       1       4       4       0       0\n'
+          '  findings: hint -q ×1\n'
+          '  tavrenso would write 1 record, 7 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 15 bytes (13 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M      10       1      10       1\n'
+          '       2       9       3      11      13       2\n'
+          '   CR LF                      14      15\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 2 (9,3): number cut: "code" keeps its first 3 bytes, "cod": the value changes\n'
+          '  line 1, item 2 (9,3): "code" is not all digits 0-9: written as "cod", which a numeric field rejects\n'
+          '  line 1: hint: line 1 looks like a header row of names ("name,code"): tavrenso converts it as a record\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      10       2       4       4       0       0\n'
+          '       2       9       3       2       4       4       0       1\n'
+          '  findings: number cut ×1, not a number ×1, hint header ×1\n'
+          '  tavrenso would write 2 records, 30 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1, not a number ×1).\n'))
+
+# forms and options
+check('in Japanese under a Japanese locale', defs='M,3\n', data='abcdef\n', env={'LC_ALL': 'ja_JP.UTF-8'}, status=1,
+      stdout=(
+          'レイアウト (def): 1 項目、レコード長 5 バイト (3 + CR LF)\n'
+          '    項目      型    桁数    開始    終了      行\n'
+          '       1       M       3       1       3       1\n'
+          '   CR LF                       4       5\n'
+          '定義ファイルの指摘:\n'
+          '  なし\n'
+          '入力ファイルの指摘 (in):\n'
+          '  1 行目、項目 1 (M,3): 切り捨て: 6 バイトが桁数 3 に入りません。失われる部分:「def」\n'
+          'まとめ:\n'
+          '    項目      型    桁数    件数    最長    必要    空白  切捨て\n'
+          '       1       M       3       1       6       6       0       1\n'
+          '  指摘: 切り捨て ×1\n'
+          '  tavrenso が書くのは 1 レコード、5 バイト\n'
+          '判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります (切り捨て ×1)。\n'))
+check('in UTF-8 when TAVRENSO_MESSAGES asks for it', defs='N,4\n', data=b'\x93\x8c\x8b\x9e\x93s\n', env={'TAVRENSO_MESSAGES': 'utf-8'}, status=1,
+      stdout=utf8((
+          'Layout of def: 1 item, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       N       4       1       4       1\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (N,4): cut: 6 bytes once converted (full width) in a width of 4; lost: "都"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       N       4       1       6       6       0       1\n'
+          '  findings: cut ×1\n'
+          '  tavrenso would write 1 record, 6 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×1).\n')))
+check('--max 1 lists one of each kind and counts the rest', defs='M,1\n', data='ab\ncd\nef\n', opts=['--max', '1'], status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 3 bytes (1 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       1       1       1       1\n'
+          '   CR LF                       2       3\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,1): cut: 2 bytes in a width of 1; lost: "b"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       1       3       2       2       0       3\n'
+          '  findings: cut ×3 (1 listed)\n'
+          '  tavrenso would write 3 records, 9 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×3).\n'))
+check('--max 0 lists them all', defs='M,1\n', data='ab\ncd\nef\n', opts=['--max=0'], status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 3 bytes (1 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       1       1       1       1\n'
+          '   CR LF                       2       3\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,1): cut: 2 bytes in a width of 1; lost: "b"\n'
+          '  line 2, item 1 (M,1): cut: 2 bytes in a width of 1; lost: "d"\n'
+          '  line 3, item 1 (M,1): cut: 2 bytes in a width of 1; lost: "f"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       1       3       2       2       0       3\n'
+          '  findings: cut ×3\n'
+          '  tavrenso would write 3 records, 9 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×3).\n'))
+check('--show 2 shows the first records as tavrenso writes them', defs='9,4\nN,6\nX,6\n', data=b'12,\x82\xa0A,\x82\xa0\x8a\xbf\n3\n4,5,6\n', opts=['--show', '2'], status=1,
+      stdout=(
+          'Layout of def: 3 items, record length 18 bytes (16 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       9       4       1       4       1\n'
+          '       2       N       6       5      10       2\n'
+          '       3       X       6      11      16       3\n'
+          '   CR LF                      17      18\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Records as tavrenso writes them (the first 2; □ stands for a full-width space):\n'
+          '  record 1 (line 1):\n'
+          '      1 9,4     |0012|\n'
+          '      2 N,6     |あＡ□|\n'
+          '      3 X,6     |ｱ     |\n'
+          '  record 2 (line 2):\n'
+          '      1 9,4     |0003|\n'
+          '      2 N,6     |□□□|\n'
+          '      3 X,6     |      |\n'
+          'Input findings (in):\n'
+          '  line 1, item 3 (X,6): double-byte characters without a half-width form become spaces (1): 漢\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       9       4       3       2       2       0       0\n'
+          '       2       N       6       2       3       4       1       0\n'
+          '       3       X       6       2       4       3       1       0\n'
+          '  findings: X scrub ×1, short line ×1\n'
+          '  lines with fewer fields than items: 1 (their last items are written blank)\n'
+          '  tavrenso would write 3 records, 54 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (X scrub ×1, short line ×1).\n'))
+check('--show stops where tavrenso stops', defs='M,2\n', data='a\nb,c\nd\n', opts=['--show', '5'], status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Records as tavrenso writes them (the first 5; □ stands for a full-width space):\n'
+          '  record 1 (line 1):\n'
+          '      1 M,2     |a |\n'
+          'Input findings (in):\n'
+          '  line 2: tavrenso stops here with status 1, after 1 record (6 bytes): (2)行目 項目数が(1)を超えました。\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       2       3       1       1       0       0\n'
+          '  findings: error ×1\n'
+          '  tavrenso would write 1 record, 6 bytes, and then stop at line 2\n'
+          'Verdict: tavrenso stops with status 1 at line 2.\n'))
+check('--json', defs='M,2\nZ,3\n', data=b'abc,-1\n\x82\xa0\x82\n', opts=['--json'], status=1,
+      stdout=utf8((
+          '{"type":"item","item":1,"letter":"M","width":2,"start":1,"end":2,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"Z","width":3,"start":3,"end":5,"definition-line":2}\n'
+          '{"type":"finding","kind":"cut","section":"input","changes-data":true,"line":1,"item":1,"letter":"M","width":2,"message":"cut: 3 bytes in a width of 2; lost: \\"c\\"","lost":"c","lost-hex":"63","field":"abc","field-hex":"61 62 63","bytes":3,"field-bytes":3,"kept-bytes":2}\n'
+          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":2,"item":1,"letter":"M","width":2,"message":"byte 3 (82) begins a double-byte character that has no second byte","bytes":"�","bytes-hex":"82","field":"あ�","field-hex":"82 a0 82","at-byte":3,"more-in-field":0}\n'
+          '{"type":"finding","kind":"cut","section":"input","changes-data":true,"line":2,"item":1,"letter":"M","width":2,"message":"cut: 3 bytes in a width of 2; lost: \\"�\\"","lost":"�","lost-hex":"82","field":"あ�","field-hex":"82 a0 82","bytes":3,"field-bytes":3,"kept-bytes":2}\n'
+          '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":2,"fields":2,"longest":3,"holds":3,"blank":0,"cut":2},{"item":2,"letter":"Z","width":3,"fields":1,"longest":2,"holds":2,"blank":1,"cut":0}],"counts":{"cut":2,"short-line":1,"not-shift-jis":1},"input-checked":true,"records":2,"output-bytes":14,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×2, short line ×1, not Shift-JIS ×1)."}\n')))
+check('-t -q -u as tavrenso reads them', defs='M,4\nM,4\n', data='"a\tb"\tc\n', opts=['-tqu'], status=0,
+      stdout=(
+          'Layout of def: 2 items, record length 10 bytes (8 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       4       1       4       1\n'
+          '       2       M       4       5       8       2\n'
+          '   CR LF                       9      10\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -tqu):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       1       3       3       0       0\n'
+          '       2       M       4       1       1       1       0       0\n'
+          '  findings: none\n'
+          '  tavrenso would write 1 record, 10 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))

@@ -1,0 +1,39 @@
+"""The words the check's end-to-end tables are written in: check(), one run of tavrenso-check on
+the files def and in, which must leave the output name it is given uncreated.
+
+The report goes to a pipe, so it comes in Shift-JIS (as tavrenso's messages do) unless a case sets
+TAVRENSO_MESSAGES; it is in English under LC_ALL=C and in Japanese under a ja_JP locale.
+"""
+
+import os
+import re
+
+from caselib import ABSENT, DIR, KEPT, case  # noqa: F401  (DIR and KEPT for the tables)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ENGLISH = {"LC_ALL": "C", "LC_MESSAGES": None, "LANG": None}
+JAPANESE = {"LC_ALL": "ja_JP.UTF-8", "LC_MESSAGES": None, "LANG": None}
+
+
+def read(*path):
+    with open(os.path.join(ROOT, *path), "rb") as f:
+        return f.read()
+
+
+def version():
+    """The project's version, as CMake hands it to the programs."""
+    text = read("CMakeLists.txt").decode()
+    return re.search(r"project\(\s*tavrenso\s+VERSION\s+([0-9.]+)", text).group(1)
+
+
+def check(name, *, defs=None, data=None, opts=(), args=None, stdout="", err="", status=0, env=None, out=ABSENT,
+          **more):
+    """out: what the output name holds afterwards, ABSENT unless the case laid it out (then KEPT)."""
+    words = args if args is not None else [*opts, "-f", "def", *(["in", "out"] if data is not None else [])]
+    case(name, out=out, args=words, defs=defs, data=data, stdout=stdout, err=err, status=status,
+         env={**ENGLISH, **(env or {})}, **more)
+
+
+def utf8(text):
+    """An expected text in UTF-8 (a report asked for in UTF-8, or JSON), every LF as CR LF."""
+    return text.replace("\n", "\r\n").encode()
