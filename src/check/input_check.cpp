@@ -315,7 +315,9 @@ void InputCheck::checkUtf8(const unsigned char* text, std::size_t length) {
     const std::string character(reinterpret_cast<const char*>(text + i - size), size);
     if (withoutCp932List_.find(character) != std::string::npos) continue;
     ++withoutCp932Form_;
-    if (withoutCp932Form_ <= kNamedWithoutForm) withoutCp932List_ += (withoutCp932List_.empty() ? "" : " ") + character;
+    if (withoutCp932Form_ > kNamedWithoutForm) continue;
+    if (!withoutCp932List_.empty()) withoutCp932List_ += ' ';
+    withoutCp932List_ += character;
   }
 }
 

@@ -549,7 +549,8 @@ void JsonReport::summary(const Summary& s) {
   for (int k = 0; k < kKinds; ++k) {
     const std::uint64_t count = s.counts[static_cast<std::size_t>(k)];
     if (count == 0) continue;
-    line += (first ? "" : ",") + jsonString(kKindInfo[static_cast<std::size_t>(k)].name) + ":" + number(count);
+    if (!first) line += ",";
+    line += jsonString(kKindInfo[static_cast<std::size_t>(k)].name) + ":" + number(count);
     first = false;
   }
   line += "}";
