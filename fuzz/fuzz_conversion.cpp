@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_test_support.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
 #include "run_tool.h"
@@ -245,6 +246,18 @@ std::vector<std::string> commandLine(unsigned layout, const std::string& letters
   }
 }
 
+// The check on the same definition and input: it must predict what this run did (the status,
+// the records and the output's size) and report a cut exactly where an item is shorter than
+// its field's text; a run that failed or changed data is its status 1.
+void checkAgreesWithRun(const Settings& options, const std::string& definition, const std::string& input,
+                        const Outcome& got, std::size_t blockSize) {
+  const check::Agreement agreement = check::compareWithConversion(options, definition, input, blockSize);
+  check(agreement.holds, agreement.broken.c_str());
+  check(agreement.tavrensoStatus == got.status, "the check predicts tavrenso's status");
+  check(agreement.outputBytes == got.output.size(), "the check predicts the size of tavrenso's output");
+  check(got.status == 0 || agreement.checkStatus == check::kStatusChanges, "a failed run is the check's status 1");
+}
+
 int fuzzOne(const unsigned char* data, std::size_t size) {
   static const Files files;
   reported = nullptr;
@@ -297,6 +310,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
     check(contents(files.input) == input && contents(files.definition) == definition, "the inputs stay untouched");
     return 0;
   }
+  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7]);
   if (!loads) {
     check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
     return 0;
