@@ -26,16 +26,43 @@ class NoNotices final : public NoticeSink {
   void notice(std::int32_t, std::int32_t) override {}
 };
 
-bool isAscii(const unsigned char* text, std::size_t length) {
-  std::uint64_t high = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text + i, 8);
+std::uint64_t word8(const unsigned char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+std::uint64_t word4(const unsigned char* p) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// The classes of a field's bytes, 8 at a time with fixed-size loads that stay inside the field
+// (the last one overlapping the one before, which changes nothing for these tests): a byte
+// beyond ASCII, a NUL, anything but the digits 0-9. Most fields take one or two loads.
+ByteClasses classify(const unsigned char* text, std::size_t length) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;  // '0' in every byte: in no class
+  std::uint64_t high = 0, zero = 0, notDigit = 0;
+  const auto take = [&](std::uint64_t word) {
     high |= word;
+    zero |= (word - kOnes) & ~word;
+    notDigit |= (word + 0x4646464646464646ULL) | (word - kZeros);
+  };
+  if (length >= 8) {
+    for (std::size_t i = 0; i + 8 <= length; i += 8) take(word8(text + i));
+    if (length % 8 != 0) take(word8(text + length - 8));
+  } else if (length >= 4) {
+    take(word4(text) | word4(text + length - 4) << 32);
+  } else if (length > 0) {
+    take((kZeros & ~0xFFFFFFULL) | text[0] | std::uint64_t{text[length / 2]} << 8 | std::uint64_t{text[length - 1]} << 16);
   }
-  for (; i < length; ++i) high |= text[i];
-  return (high & 0x8080808080808080ULL) == 0;
+  // The zero and digit tests are exact only where every byte is below 0x80; a field with a
+  // byte above is beyond ASCII, and then a NUL is looked for by memchr and digits do not matter.
+  const bool ascii = (high & kHigh) == 0;
+  return {ascii, ascii ? (zero & kHigh) != 0 : true, ascii && (notDigit & kHigh) == 0};
 }
 
 bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
@@ -100,14 +127,56 @@ void InputCheck::report(CheckFinding& finding) {
 // ---------------------------------------------------------------------------- fields
 
 void InputCheck::field(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
-  scrubbed();  // the X field before this one has had all its notices
+  if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   ++stats.fields;
-  stats.longest = std::max<std::uint64_t>(stats.longest, length);
+  if (length > stats.longest) stats.longest = length;
   lastFieldLength_ = length;
-  const auto* nul = static_cast<const unsigned char*>(std::memchr(text, 0, length));
+  const ByteClasses classes = classify(text, length);
+  std::size_t textLength = length;
+  singles_ = length;
+  if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);
+  if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
+  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
+  switch (def.type) {
+    case 'M':
+      if (textLength > stats.holds) stats.holds = textLength;
+      if (textLength > width) checkCut(line, index, text, length, text, textLength, 0);
+      break;
+    case '9':
+    case 'Z':
+      if (textLength > stats.holds) stats.holds = textLength;
+      if (textLength > width) checkCut(line, index, text, length, text, textLength, 0);
+      if (!classes.digits || classes.nul) checkNumber(line, index, text, length, textLength);
+      break;
+    case 'X':
+      if (!classes.ascii) {  // its notices, if any, come while its writer works: keep it until then
+        std::memcpy(pendingX_.data(), text, std::min(length, pendingX_.size()));
+        pendingXLength_ = std::min(textLength, pendingX_.size());
+        pendingXLine_ = line;
+        pendingXIndex_ = index;
+        pendingXNotices_ = 0;
+      }
+      checkHalfWidth(line, index, text, length, textLength);
+      break;
+    case 'N': checkFullWidth(line, index, text, length, textLength); break;
+    default: break;
+  }
+  if (!settings_.quoted && length >= 2 && text[0] == '"' && text[length - 1] == '"' && quotedLooking_++ == 0) {
+    quotedLine_ = line;
+    quotedItem_ = index + 1;
+  }
+  if (line <= 2 || tabHint_) watchHints(line, index, text, length);
+  if (showRecords_ > shown_ && !stopped_) show(index, text, length);
+}
+
+// A field with a NUL, a byte beyond ASCII, or the first of the input: its traps. Returns the
+// length of its text, which ends at a NUL.
+std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                                     const ByteClasses& classes) {
+  const auto* nul = classes.nul ? static_cast<const unsigned char*>(std::memchr(text, 0, length)) : nullptr;
   const std::size_t textLength = nul == nullptr ? length : static_cast<std::size_t>(nul - text);
-  const bool ascii = isAscii(text, length);
   std::size_t skip = 0;  // a byte order mark is a finding of its own, not three bad bytes
   if (firstField_) {
     firstField_ = false;
@@ -120,37 +189,15 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
       }
     }
   }
-  if (!ascii) checkEncoding(line, index, text, length, skip);
-  if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
-  if (nul != nullptr && tally_.take(Kind::Nul)) {
+  singles_ = classes.ascii ? length : checkEncoding(line, index, text, length, skip);
+  if (nul != nullptr && index < table_.count && tally_.take(Kind::Nul)) {
     CheckFinding f = at(Kind::Nul, line, index);
     f.numbers[0] = static_cast<std::int64_t>(textLength + 1);
     f.numbers[1] = static_cast<std::int64_t>(length - textLength - 1);
     f.text = bytesOf(text, length);
     report(f);
   }
-  switch (table_.entries[static_cast<std::size_t>(index)].type) {
-    case 'M':
-      stats.holds = std::max<std::uint64_t>(stats.holds, textLength);
-      checkCut(line, index, text, length, text, textLength, 0);
-      break;
-    case '9':
-    case 'Z': checkNumber(line, index, text, length, textLength); break;
-    case 'X':
-      if (!ascii) {  // its notices, if any, come while its writer works: keep it until then
-        std::memcpy(pendingX_.data(), text, std::min(length, pendingX_.size()));
-        pendingXLength_ = std::min(textLength, pendingX_.size());
-        pendingXLine_ = line;
-        pendingXIndex_ = index;
-        pendingXNotices_ = 0;
-      }
-      checkHalfWidth(line, index, text, length, textLength);
-      break;
-    case 'N': checkFullWidth(line, index, text, length, textLength); break;
-    default: break;
-  }
-  if (line <= 2 || tabHint_ || !settings_.quoted) watchHints(line, index, text, length);
-  if (showRecords_ > shown_ && !stopped_) show(index, text, length);
+  return textLength;
 }
 
 // A cut of text[0..textLength), the item's text as its writer has it, to the item's width.
@@ -183,9 +230,6 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
 
 void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                              std::size_t textLength) {
-  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  stats.holds = std::max<std::uint64_t>(stats.holds, textLength);
-  checkCut(line, index, text, length, text, textLength, 0);
   bool number = allDigits(text, textLength);
   if (!number && table_.entries[static_cast<std::size_t>(index)].type == 'Z' && textLength >= 2 &&
       (text[0] == '-' || text[0] == '+')) {
@@ -213,13 +257,15 @@ void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned cha
   checkCut(line, index, text, length, converted, convertedLength, 2);
 }
 
-// The full-width form takes at most twice the field's bytes (width_tables.h): made only when
-// that much could be cut or could be the longest yet.
+// The full-width form grows only by its single-byte characters, each to at most two bytes
+// (a double-byte character is full width already): made only when that much could be cut or
+// could be the longest yet.
 void InputCheck::checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                 std::size_t textLength) {
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
-  if (2 * textLength <= static_cast<std::size_t>(std::max(width, 0)) && 2 * textLength <= stats.holds) return;
+  const std::size_t most = textLength + std::min(singles_, textLength);
+  if (most <= static_cast<std::size_t>(std::max(width, 0)) && most <= stats.holds) return;
   unsigned char converted[2 * kMaxFieldLength + 1];
   const std::size_t convertedLength = toFullWidth(text, textLength, converted);
   stats.holds = std::max<std::uint64_t>(stats.holds, convertedLength);
@@ -255,39 +301,43 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 
 // ---------------------------------------------------------------------------- encoding
 
-void InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
-                               std::size_t skip) {
+// Returns how many of its bytes are characters by themselves, for the bound on the full-width
+// form's length.
+std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                                      std::size_t skip) {
   if (utf8Possible_) checkUtf8(text, length);
   std::size_t bad = 0;
   std::size_t first = 0;
   std::size_t firstSize = 1;
+  std::size_t singles = skip;
   int variant = 0;
   for (std::size_t i = skip; i < length;) {
     const unsigned char b = text[i];
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      ++singles;
       ++i;
       continue;
     }
-    int found = -1;
-    std::size_t size = 1;
-    if (!isLeadByte(b)) {
-      found = 0;  // 0x80, 0xA0, 0xFD-0xFF
-    } else if (i + 1 == length || !isTrail(text[i + 1])) {
-      found = 1;
-    } else {
-      size = 2;
-      char32_t c = 0;
-      decodeCp932(text + i, 2, c);
-      if (c == kReplacementCharacter) found = 2;
+    if (i + 1 < length && isCp932Pair(b, text[i + 1])) {
+      i += 2;
+      continue;
     }
-    if (found >= 0 && bad++ == 0) {
+    int found = 0;  // 0x80, 0xA0, 0xFD-0xFF
+    std::size_t size = 1;
+    if (isLeadByte(b)) {
+      const bool trail = i + 1 < length && isTrail(text[i + 1]);
+      found = trail ? 2 : 1;  // a pair that is no character, or a lead byte alone
+      size = trail ? 2 : 1;
+    }
+    ++singles;  // counted as one, which only loosens the bound
+    if (bad++ == 0) {
       first = i;
       firstSize = size;
       variant = found;
     }
     i += size;
   }
-  if (bad == 0 || !tally_.take(Kind::NotShiftJis)) return;
+  if (bad == 0 || !tally_.take(Kind::NotShiftJis)) return singles;
   CheckFinding f = at(Kind::NotShiftJis, line, index);
   f.variant = variant;
   f.numbers[0] = static_cast<std::int64_t>(first + 1);
@@ -295,6 +345,7 @@ void InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char
   f.text = bytesOf(text + first, firstSize);
   f.text2 = bytesOf(text, length);
   report(f);
+  return singles;
 }
 
 // A multi-byte UTF-8 sequence never holds a delimiter, a quote or a line feed, so the
@@ -327,10 +378,6 @@ void InputCheck::watchHints(std::int32_t line, int index, const unsigned char* t
   if (tabHint_) {
     if (std::memchr(text, '\t', length) != nullptr) lineHasTab_ = true;
     if (std::memchr(text, ',', length) != nullptr) lineHasComma_ = true;
-  }
-  if (!settings_.quoted && length >= 2 && text[0] == '"' && text[length - 1] == '"' && quotedLooking_++ == 0) {
-    quotedLine_ = line;
-    quotedItem_ = index + 1;
   }
   if (line == 1) {
     ++headerFields_;

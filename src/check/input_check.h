@@ -33,6 +33,12 @@ class Tally {
   std::array<std::uint64_t, kKinds> counts_{};
 };
 
+struct ByteClasses {
+  bool ascii;   // no byte beyond 0x7F
+  bool nul;     // a NUL may stand in it (always so when it is not ASCII)
+  bool digits;  // nothing but 0-9
+};
+
 class InputCheck final : public ConversionObserver, public NoticeSink {
  public:
   // output: the conversion's writer, whose position is the size of tavrenso's output.
@@ -58,8 +64,11 @@ class InputCheck final : public ConversionObserver, public NoticeSink {
  private:
   void report(CheckFinding& finding);
   CheckFinding at(Kind kind, std::int32_t line, int index) const;
+  std::size_t unusualField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                           const ByteClasses& classes);
   // skip: bytes at the start that are known already (a byte order mark).
-  void checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t skip);
+  std::size_t checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                            std::size_t skip);
   void checkUtf8(const unsigned char* text, std::size_t length);
   void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
                 const unsigned char* text, std::size_t textLength, int variant);
@@ -91,6 +100,7 @@ class InputCheck final : public ConversionObserver, public NoticeSink {
 
   // The line being read.
   std::size_t lastFieldLength_ = 0;
+  std::size_t singles_ = 0;  // bytes of the field that are characters by themselves
   bool firstField_ = true;
   std::int32_t lastLine_ = 0;
   bool lastHadLineFeed_ = true;

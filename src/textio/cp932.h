@@ -4,7 +4,9 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,25 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // byte; a lead byte gives U+FFFD for one byte when no trail byte (0x40-0x7E, 0x80-0xFC)
 // follows it, and for both bytes when the pair has no character.
 std::size_t decodeCp932(const unsigned char* text, std::size_t length, char32_t& codePoint);
+
+// One bit for each lead and trail byte pair that is a character of code page 932: a row of
+// three words per lead byte (0x81..0x9F, then 0xE0..0xFC), a bit per trail byte from 0x40.
+extern const std::array<std::uint64_t, 60 * 3> kCp932Pairs;
+
+// True when lead, trail is a double-byte character (a lead byte and any other byte: false).
+inline bool isCp932Pair(unsigned char lead, unsigned char trail) {
+  if (trail < 0x40 || trail > 0xFC) return false;
+  int row = 0;
+  if (lead >= 0x81 && lead <= 0x9F) {
+    row = lead - 0x81;
+  } else if (lead >= 0xE0 && lead <= 0xFC) {
+    row = lead - 0xE0 + (0x9F - 0x81 + 1);
+  } else {
+    return false;
+  }
+  const unsigned column = trail - 0x40U;
+  return (kCp932Pairs[static_cast<std::size_t>(row) * 3 + column / 64] >> (column % 64) & 1U) != 0;
+}
 
 // Appends c in UTF-8.
 void appendUtf8(std::string& out, char32_t c);

@@ -3947,6 +3947,17 @@ constexpr CodePair kFromUnicode[9269] = {
 
 constexpr std::uint16_t kNoCharacter = 0xFFFF;
 static_assert(std::size(kDoubleByte[0]) == 0xFC - 0x40 + 1, "one column per trail byte");
+static_assert(std::size(kDoubleByte) * 3 == std::tuple_size_v<decltype(kCp932Pairs)>, "three words per lead byte");
+
+constexpr std::array<std::uint64_t, 60 * 3> pairBits() {
+  std::array<std::uint64_t, 60 * 3> bits{};
+  for (std::size_t row = 0; row < std::size(kDoubleByte); ++row) {
+    for (std::size_t column = 0; column < std::size(kDoubleByte[0]); ++column) {
+      if (kDoubleByte[row][column] != kNoCharacter) bits[row * 3 + column / 64] |= std::uint64_t{1} << (column % 64);
+    }
+  }
+  return bits;
+}
 
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
@@ -3954,6 +3965,8 @@ bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 std::size_t leadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81U : lead - 0xE0U + (0x9F - 0x81 + 1); }
 
 }  // namespace
+
+const std::array<std::uint64_t, 60 * 3> kCp932Pairs = pairBits();
 
 std::size_t decodeCp932(const unsigned char* text, std::size_t length, char32_t& codePoint) {
   const unsigned char b = text[0];
