@@ -89,8 +89,9 @@ std::string bytesOf(const unsigned char* text, std::size_t length) {
 // The code point of the well-formed UTF-8 sequence at text; size set to its bytes.
 char32_t utf8At(const unsigned char* text, std::size_t& size) {
   const unsigned char b = text[0];
+  static constexpr unsigned char kFirstBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};  // by the sequence's length
   size = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t c = size == 1 ? b : b & (0x3FU >> (size - 1));
+  char32_t c = b & kFirstBits[size];
   for (std::size_t k = 1; k < size; ++k) c = c << 6 | (text[k] & 0x3FU);
   return c;
 }

@@ -2,8 +2,6 @@
 
 #include "check/report.h"
 
-#include <cstdio>
-
 #include "textio/console_line.h"
 #include "textio/cp932.h"
 
@@ -23,12 +21,15 @@ std::string counted(std::int64_t n, const txt::Noun& noun, bool ja) {
 }
 std::string counted(std::uint64_t n, const txt::Noun& noun, bool ja) { return counted(static_cast<std::int64_t>(n), noun, ja); }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string hexByte(unsigned char b) { return {kHexDigits[b >> 4], kHexDigits[b & 15]}; }
+
 std::string hexBytes(const std::string& bytes) {
   std::string out;
   for (const char byte : bytes) {
-    char piece[4];
-    std::snprintf(piece, sizeof piece, out.empty() ? "%02x" : " %02x", static_cast<unsigned char>(byte));
-    out += piece;
+    if (!out.empty()) out += ' ';
+    out += hexByte(static_cast<unsigned char>(byte));
   }
   return out;
 }
@@ -53,14 +54,12 @@ std::string readable(const std::string& cp932) {
   for (std::size_t i = 0; i < cp932.size();) {
     const unsigned char b = text[i];
     if (b < 0x20 || b == 0x7F) {
-      char piece[5];
       if (b == '\t') {
         out += "\\t";
       } else if (b == '\n') {
         out += "\\n";
       } else {
-        std::snprintf(piece, sizeof piece, "\\x%02x", b);
-        out += piece;
+        out += "\\x" + hexByte(b);
       }
       ++i;
       continue;
@@ -73,7 +72,7 @@ std::string readable(const std::string& cp932) {
 }
 
 std::string nameText(const char* name) {
-  const std::string bytes(name);
+  std::string bytes(name);
   bool nonAscii = false;
   if (isUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nonAscii)) return bytes;
   return readable(bytes);
@@ -355,7 +354,7 @@ void TextReport::summary(const Summary& s) {
     for (int i = 0; i < s.table->count; ++i) {
       const ItemDef& def = s.table->entries[static_cast<std::size_t>(i)];
       const ItemSummary& item = (*s.items)[static_cast<std::size_t>(i)];
-      write(rightAligned(number(static_cast<std::int64_t>(i + 1)), 8) + rightAligned(letter(def), 8) +
+      write(rightAligned(number(static_cast<std::int64_t>(i) + 1), 8) + rightAligned(letter(def), 8) +
             rightAligned(number(static_cast<std::int64_t>(def.width)), 8) + rightAligned(number(item.fields), 8) +
             rightAligned(number(item.longest), 8) + rightAligned(number(item.holds), 8) +
             rightAligned(number(item.blank), 8) + rightAligned(number(item.cuts), 8) + "\n");
@@ -392,9 +391,7 @@ std::string jsonString(const std::string& utf8) {
       out += '\\';
       out += ch;
     } else if (c < 0x20) {
-      char piece[8];
-      std::snprintf(piece, sizeof piece, "\\u%04x", c);
-      out += piece;
+      out += "\\u00" + hexByte(c);
     } else {
       out += ch;
     }
@@ -536,7 +533,7 @@ void JsonReport::summary(const Summary& s) {
       const ItemDef& def = s.table->entries[static_cast<std::size_t>(i)];
       const ItemSummary& item = (*s.items)[static_cast<std::size_t>(i)];
       if (i > 0) line += ",";
-      line += "{\"item\":" + number(static_cast<std::int64_t>(i + 1)) + ",\"letter\":" + jsonString(jsonLetter(def)) +
+      line += "{\"item\":" + number(static_cast<std::int64_t>(i) + 1) + ",\"letter\":" + jsonString(jsonLetter(def)) +
               jsonNumber("width", def.width) + jsonNumber("fields", static_cast<std::int64_t>(item.fields)) +
               jsonNumber("longest", static_cast<std::int64_t>(item.longest)) +
               jsonNumber("holds", static_cast<std::int64_t>(item.holds)) +

@@ -4027,9 +4027,11 @@ std::string utf8ToCp932(std::string_view text, std::string_view missing) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
+    // The bits of the first byte that belong to the code point, by the sequence's length.
+    static constexpr unsigned char kFirstBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     std::size_t size = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     size = std::min(size, text.size() - i);
-    char32_t c = size == 1 ? b : b & (0x3F >> (size - 1));
+    char32_t c = b & kFirstBits[size];
     for (std::size_t k = 1; k < size; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
     i += size;
     if (c < 0x80) {
