@@ -5,6 +5,7 @@
 set -euo pipefail
 dir=build/gcc-debug
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug -DTAVRENSO_WERROR=ON >/dev/null
-cmake --build "$dir" -j "$JOBS" --target tavrenso
-python3 tests/e2e/run.py -j "$JOBS" --timeout 600 \
-  valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite "$dir/tavrenso"
+cmake --build "$dir" -j "$JOBS" --target tavrenso tavrenso-check
+memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite)
+python3 tests/e2e/run.py -j "$JOBS" --timeout 600 "${memcheck[@]}" "$dir/tavrenso"
+python3 tests/e2e/run.py -j "$JOBS" --timeout 600 --tables tests/e2e_check "${memcheck[@]}" "$dir/tavrenso-check"
