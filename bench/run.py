@@ -4,12 +4,13 @@
     bench/run.py [SIZE_MB] [--rounds N]     the comparison on workloads A and B (default 512 MB, 5 rounds)
     bench/run.py --sizes [--rounds N]       the tool alone on A at 16, 128 and 1024 MB (default 3 rounds)
 
-Builds the Release tool (build-release/ at the top of the repository) and the limit program, writes
-the workloads into a temporary folder under /tmp, checks that the peers' outputs equal the tool's byte
-for byte, then runs the commands interleaved (tool, limit, perl, mawk, gawk, tool, ...) and prints the
-medians of wall time, MB/s (10^6 bytes of input per second), each peer's time relative to the tool,
-the tool's relative to the limit, and peak RSS (from /usr/bin/time). Callgrind counts the tool's instructions
-per input byte on 2 MB of A. The temporary folder is removed at the end (--keep leaves it).
+Builds the Release tool and tavrenso-check (build-release/ at the top of the repository) and the limit
+program, writes the workloads into a temporary folder under /tmp, checks that the peers' outputs equal the
+tool's byte for byte, then runs the commands interleaved (tool, limit, check, perl, mawk, gawk, tool, ...)
+and prints the medians of wall time, MB/s (10^6 bytes of input per second), each command's time relative to
+the tool's, the tool's relative to the limit's and the check's relative to the tool's, and peak RSS (from
+/usr/bin/time). Callgrind counts the tool's instructions per input byte on
+2 MB of A. The temporary folder is removed at the end (--keep leaves it).
 """
 
 import argparse
@@ -27,6 +28,7 @@ BENCH = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH)
 BUILD = os.path.join(ROOT, "build-release")
 TOOL = os.path.join(BUILD, "tavrenso")
+CHECK = os.path.join(BUILD, "tavrenso-check")
 ENV = dict(os.environ, LC_ALL="C")
 TIME = "/usr/bin/time"                 # Debian package time
 
@@ -44,7 +46,7 @@ def run_quietly(argv, what):
 
 def build(work):
     run_quietly(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release"], "cmake configure")
-    run_quietly(["cmake", "--build", BUILD, "--target", "tavrenso", "-j", str(os.cpu_count() or 2)],
+    run_quietly(["cmake", "--build", BUILD, "--target", "tavrenso", "tavrenso-check", "-j", str(os.cpu_count() or 2)],
                 "cmake build")
     limit = os.path.join(work, "limit")
     run_quietly(["gcc", "-O2", "-o", limit, os.path.join(BENCH, "limit.c")], "building limit.c")
@@ -101,8 +103,9 @@ def timed(argv, stdout_path, rss_path):
 class Command:
     """One contender: its argv and where its output goes (a file argument or its stdout)."""
 
-    def __init__(self, name, argv, output, to_stdout=False):
+    def __init__(self, name, argv, output, to_stdout=False, statuses=(0,)):
         self.name, self.argv, self.output, self.to_stdout = name, argv, output, to_stdout
+        self.statuses = statuses
         self.seconds, self.rss = [], []
 
     def run(self):
@@ -110,7 +113,7 @@ class Command:
             os.unlink(self.output)                    # no truncation of a big file inside the timing
         seconds, rss, status = timed(self.argv, self.output if self.to_stdout else None,
                                      self.output + ".rss")
-        if status != 0:
+        if status not in self.statuses:
             die("%s exited with status %d" % (self.name, status))
         return seconds, rss
 
@@ -121,6 +124,9 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes):
     commands = [
         Command("tavrenso", [TOOL] + quote + ["-f", definition, data, out("tool")], out("tool")),
         Command("limit", [limit, data, out("limit"), str(expected_bytes)], out("limit")),
+        # The check reads the same input and writes its report; status 1: the workloads cut on purpose.
+        Command("check", [CHECK] + quote + ["-f", definition, data, out("tool")], out("check"), to_stdout=True,
+                statuses=(0, 1)),
     ]
     if workload != "A":
         return commands
@@ -145,7 +151,7 @@ def check_outputs(commands, expected_bytes):
         size, "as expected" if size == expected_bytes else "EXPECTED %d" % expected_bytes))
     for command in commands[1:]:
         command.run()
-        if command.name == "limit":
+        if command.name in ("limit", "check"):
             continue
         same = subprocess.run(["cmp", tool.output, command.output], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT)
@@ -177,6 +183,9 @@ def print_table(commands, input_bytes):
             command.name, median, input_bytes / median / 1e6, ratio, max(command.rss) / 1024))
     print("  tavrenso / limit: %.2f (time of the tool over the time of the copy limit)" %
           (tool_time / limit_time))
+    check = next(c for c in commands if c.name == "check")
+    print("  check / tavrenso: %.2f (time of tavrenso-check over the time of the conversion)" %
+          (statistics.median(check.seconds) / tool_time))
 
 
 def instructions_per_byte(work):

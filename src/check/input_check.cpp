@@ -312,7 +312,12 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
   std::size_t firstSize = 1;
   std::size_t singles = skip;
   int variant = 0;
-  for (std::size_t i = skip; i < length;) {
+  std::size_t i = skip;
+  // The common case first, a pair at a time: a double-byte character of the code page.
+  for (; i + 1 < length; i += 2) {
+    if (!isCp932Pair(text[i], text[i + 1])) break;
+  }
+  for (; i < length;) {
     const unsigned char b = text[i];
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
       ++singles;

@@ -26,17 +26,16 @@ extern const std::array<std::uint64_t, 60 * 3> kCp932Pairs;
 
 // True when lead, trail is a double-byte character (a lead byte and any other byte: false).
 inline bool isCp932Pair(unsigned char lead, unsigned char trail) {
-  if (trail < 0x40 || trail > 0xFC) return false;
-  int row = 0;
-  if (lead >= 0x81 && lead <= 0x9F) {
-    row = lead - 0x81;
-  } else if (lead >= 0xE0 && lead <= 0xFC) {
-    row = lead - 0xE0 + (0x9F - 0x81 + 1);
-  } else {
-    return false;
-  }
+  // One unsigned test for each range: below its first value the difference wraps high.
   const unsigned column = trail - 0x40U;
-  return (kCp932Pairs[static_cast<std::size_t>(row) * 3 + column / 64] >> (column % 64) & 1U) != 0;
+  if (column > 0xFC - 0x40) return false;
+  unsigned row = lead - 0x81U;
+  if (row > 0x9F - 0x81) {
+    row = lead - 0xE0U;
+    if (row > 0xFC - 0xE0) return false;
+    row += 0x9F - 0x81 + 1;
+  }
+  return (kCp932Pairs[row * 3 + column / 64] >> (column % 64) & 1U) != 0;
 }
 
 // Appends c in UTF-8.
