@@ -3,9 +3,11 @@
 #include "check/check_tool.h"
 
 #include <memory>
+#include <thread>
 
 #include "check/definition_check.h"
 #include "check/input_check.h"
+#include "check/relay.h"
 #include "check/report_form.h"
 #include "convert/record_scanner.h"
 #include "setup/command_line.h"
@@ -61,6 +63,63 @@ bool anyChange(const Tally& tally) {
 void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::initializer_list<std::string_view> pieces) {
   writeInForm(out, form.encoding, fill(text, form.japanese, pieces));
 }
+
+// Hears the conversion on its thread. A field of plain ASCII costs the check little next to
+// its conversion; Shift-JIS text costs it more (its encoding walked, its widths converted)
+// than the conversion itself. So the check takes the fields on the conversion's thread until
+// the first few thousand show which kind the input is, and from the next record on has the
+// relay hand them to its own thread when most hold text beyond ASCII. Either way it hears
+// everything in the order of the input: the relay's lock orders the two threads' turns.
+class Listener final : public ConversionObserver, public NoticeSink {
+ public:
+  Listener(InputCheck& check, Relay& relay, const TextWriter& output, Hearing hearing)
+      : check_(check),
+        relay_(relay),
+        output_(output),
+        decided_(hearing != Hearing::Auto),
+        relayed_(hearing == Hearing::Relayed) {}
+
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
+    if (relayed_) {
+      relay_.field(line, index, text, length);
+    } else {
+      check_.field(line, index, text, length);
+    }
+  }
+  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override {
+    if (relayed_) {
+      relay_.recordEnd(line, fields, quoteOpen, lineFeed);
+      return;
+    }
+    check_.recordEnd(line, fields, quoteOpen, lineFeed);
+    if (check_.fieldsSeen() >= kFieldsToDecide && !decided_) {
+      decided_ = true;
+      relayed_ = check_.nonAsciiFields() * 2 > check_.fieldsSeen();
+    }
+  }
+  void error(const Finding& finding) override {
+    if (relayed_) {
+      relay_.error(finding);
+    } else {
+      check_.error(finding, output_.position());
+    }
+  }
+  void notice(std::int32_t line, std::int32_t item) override {
+    if (relayed_) {
+      relay_.notice(line, item);
+    } else {
+      check_.notice(line, item);
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kFieldsToDecide = 4096;
+  InputCheck& check_;
+  Relay& relay_;
+  const TextWriter& output_;
+  bool decided_;
+  bool relayed_;
+};
 
 }  // namespace
 
@@ -127,18 +186,30 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     report.noInput(static_cast<bool>(loaded));
     outcome.tavrensoStatus = loaded ? 1 : 0;
   } else {
-    TextWriter output;  // what tavrenso would write, counted and dropped
-    output.openCounting(TextWriter::kDefaultBufferSize);
-    input = std::make_unique<InputCheck>(settings, output, report, tally, options.show, subject.inputName);
-    ConversionSink sink{output, *input};
-    Conversion conversion{settings, *subject.input, sink};
+    input = std::make_unique<InputCheck>(settings, report, tally, options.show, subject.inputName);
     if (options.show > 0) {
       report.beginRecords(options.show);
       report.hold();
     }
     report.beginInput(subject.inputName, settings);
-    convertRecords(conversion, input.get());
-    input->finish(*subject.input, sink.lineNumber);
+    // The conversion runs on a thread of its own; the check on it too, or on this one (Listener).
+    TextWriter output;  // what tavrenso would write, counted and dropped
+    output.openCounting(TextWriter::kDefaultBufferSize);
+    Relay relay(output);
+    Listener listener(*input, relay, output, options.hearing);
+    ConversionSink sink{output, listener};
+    Conversion conversion{settings, *subject.input, sink};
+    std::int32_t endLine = 0;
+    std::uint64_t endPosition = 0;
+    std::thread converter([&] {
+      convertRecords(conversion, &listener);
+      endLine = sink.lineNumber;
+      endPosition = output.position();
+      relay.close();  // after these, which the lock hands over with the last block
+    });
+    relay.deliver(*input);
+    converter.join();
+    input->finish(*subject.input, endLine, endPosition);
     report.inputDone(input->anyFinding());
     summary.inputChecked = true;
     summary.items = &input->items();

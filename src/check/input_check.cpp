@@ -98,11 +98,10 @@ char32_t utf8At(const unsigned char* text, std::size_t& size) {
 
 }  // namespace
 
-InputCheck::InputCheck(const Settings& settings, const TextWriter& output, Report& report, Tally& tally,
-                       std::uint64_t showRecords, const char* inputName)
+InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords,
+                       const char* inputName)
     : settings_(settings),
       table_(settings.table),
-      output_(output),
       report_(report),
       tally_(tally),
       inputName_(inputName),
@@ -134,6 +133,8 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
   if (length > stats.longest) stats.longest = length;
   lastFieldLength_ = length;
   const ByteClasses classes = classify(text, length);
+  ++fieldsSeen_;
+  if (!classes.ascii) ++nonAsciiFields_;
   std::size_t textLength = length;
   singles_ = length;
   if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);
@@ -432,7 +433,7 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
 }
 
-void InputCheck::error(const Finding& finding) {
+void InputCheck::error(const Finding& finding, std::uint64_t position) {
   scrubbed();
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
@@ -443,7 +444,7 @@ void InputCheck::error(const Finding& finding) {
     stopped_ = true;
     stopLine_ = finding.line;
     recordsAtStop_ = records_;
-    bytesAtStop_ = output_.position();
+    bytesAtStop_ = position;
     f.numbers[0] = static_cast<std::int64_t>(records_);
     f.numbers[1] = static_cast<std::int64_t>(bytesAtStop_);
     if (showRecords_ > shown_) {  // tavrenso writes no record after this one
@@ -457,8 +458,9 @@ void InputCheck::error(const Finding& finding) {
   if (tally_.take(Kind::Error)) report(f);
 }
 
-void InputCheck::finish(TextReader& input, std::int32_t lineNumber) {
+void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
   scrubbed();
+  bytesAtEnd_ = position;
   if (showRecords_ > shown_) {
     report_.recordsDone(shown_);
     shown_ = showRecords_;

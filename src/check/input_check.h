@@ -1,6 +1,6 @@
 // The input as the check sees it: it listens to the very scanner and item writers that
-// convert (as their observer and as the sink of their notices) and tells what the
-// conversion would cut, blank, scrub, drop or change.
+// convert (what they tell their observer and their notices, passed on by the relay) and
+// tells what the conversion would cut, blank, scrub, drop or change.
 
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "check/relay.h"
 #include "check/report.h"
 #include "convert/record_scanner.h"
 
@@ -39,27 +40,30 @@ struct ByteClasses {
   bool digits;  // nothing but 0-9
 };
 
-class InputCheck final : public ConversionObserver, public NoticeSink {
+class InputCheck final : public ConversionListener {
  public:
-  // output: the conversion's writer, whose position is the size of tavrenso's output.
-  InputCheck(const Settings& settings, const TextWriter& output, Report& report, Tally& tally,
-             std::uint64_t showRecords, const char* inputName);
+  InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords, const char* inputName);
 
   void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override;
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
-  void error(const Finding& finding) override;
+  void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
 
-  // After the conversion: what only the end of the input shows. lineNumber: the sink's.
-  void finish(TextReader& input, std::int32_t lineNumber);
+  // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
+  // end; position: the bytes the conversion wrote in all.
+  void finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position);
 
   const std::array<ItemSummary, kMaxItems>& items() const { return items_; }
   bool stops() const { return stopped_; }
   std::int32_t stopLine() const { return stopLine_; }
   bool readFailed() const { return readFailed_; }
   std::uint64_t records() const { return stopped_ ? recordsAtStop_ : records_; }
-  std::uint64_t outputBytes() const { return stopped_ ? bytesAtStop_ : output_.position(); }
+  std::uint64_t outputBytes() const { return stopped_ ? bytesAtStop_ : bytesAtEnd_; }
   bool anyFinding() const { return anyFinding_; }
+  // Fields seen, and how many of them held a byte beyond ASCII: what the check's work per
+  // field depends on.
+  std::uint64_t fieldsSeen() const { return fieldsSeen_; }
+  std::uint64_t nonAsciiFields() const { return nonAsciiFields_; }
 
  private:
   void report(CheckFinding& finding);
@@ -84,7 +88,6 @@ class InputCheck final : public ConversionObserver, public NoticeSink {
 
   const Settings& settings_;
   const ItemTable& table_;
-  const TextWriter& output_;
   Report& report_;
   Tally& tally_;
   const char* inputName_;
@@ -96,7 +99,10 @@ class InputCheck final : public ConversionObserver, public NoticeSink {
   std::int32_t stopLine_ = 0;
   std::uint64_t recordsAtStop_ = 0;
   std::uint64_t bytesAtStop_ = 0;
+  std::uint64_t bytesAtEnd_ = 0;
   bool anyFinding_ = false;
+  std::uint64_t fieldsSeen_ = 0;
+  std::uint64_t nonAsciiFields_ = 0;
 
   // The line being read.
   std::size_t lastFieldLength_ = 0;

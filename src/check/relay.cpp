@@ -1,0 +1,157 @@
+// The relay between the conversion's thread and the check's.
+
+#include "check/relay.h"
+
+#include <cstring>
+
+namespace tavrenso::check {
+
+namespace {
+
+// A block holds many events; its producer waits while this many are full and undelivered.
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlocks = 4;
+
+enum class Event : unsigned char { Field, RecordEnd, Error, Notice };
+
+struct FieldEvent {
+  std::int32_t line;
+  int index;
+  std::size_t length;  // the bytes follow
+};
+struct RecordEndEvent {
+  std::int32_t line;
+  int fields;
+  bool quoteOpen;
+  bool lineFeed;
+};
+struct ErrorEvent {
+  Finding finding;  // its message and name point at texts that outlive the run
+  std::uint64_t position;
+};
+struct NoticeEvent {
+  std::int32_t line;
+  std::int32_t item;
+};
+
+template <class T>
+void put(unsigned char* at, Event event, const T& value) {
+  *at = static_cast<unsigned char>(event);
+  std::memcpy(at + 1, &value, sizeof value);
+}
+
+template <class T>
+T take(const unsigned char*& at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  at += sizeof value;
+  return value;
+}
+
+}  // namespace
+
+Relay::Relay(const TextWriter& output) : output_(output) {}
+
+// An event takes at most a header and a field of kFieldBufferSize bytes, far less than a block.
+// Blocks are made when first needed: a check that hears its fields on the conversion's thread
+// never needs one.
+unsigned char* Relay::room(std::size_t size) {
+  if (current_.bytes == nullptr) {
+    current_.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+    ++blocks_;
+  }
+  if (current_.used + size > kBlockSize) passOn();
+  unsigned char* at = current_.bytes.get() + current_.used;
+  current_.used += size;
+  return at;
+}
+
+void Relay::passOn() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  full_.push_back(std::move(current_));
+  changed_.notify_all();
+  if (free_.empty() && blocks_ < kBlocks) {
+    current_ = {std::make_unique_for_overwrite<unsigned char[]>(kBlockSize), 0};
+    ++blocks_;
+    return;
+  }
+  changed_.wait(lock, [this] { return !free_.empty(); });
+  current_ = std::move(free_.back());
+  free_.pop_back();
+  current_.used = 0;
+}
+
+void Relay::field(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  unsigned char* at = room(1 + sizeof(FieldEvent) + length);
+  put(at, Event::Field, FieldEvent{line, index, length});
+  if (length > 0) std::memcpy(at + 1 + sizeof(FieldEvent), text, length);
+}
+
+void Relay::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) {
+  put(room(1 + sizeof(RecordEndEvent)), Event::RecordEnd, RecordEndEvent{line, fields, quoteOpen, lineFeed});
+}
+
+void Relay::error(const Finding& finding) {
+  put(room(1 + sizeof(ErrorEvent)), Event::Error, ErrorEvent{finding, output_.position()});
+}
+
+void Relay::notice(std::int32_t line, std::int32_t item) {
+  put(room(1 + sizeof(NoticeEvent)), Event::Notice, NoticeEvent{line, item});
+}
+
+void Relay::close() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  full_.push_back(std::move(current_));
+  closed_ = true;
+  changed_.notify_all();
+}
+
+void Relay::deliver(ConversionListener& listener) {
+  for (;;) {
+    Block block;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return !full_.empty() || closed_; });
+      if (full_.empty()) return;  // closed, and everything delivered
+      block = std::move(full_.front());
+      full_.pop_front();
+    }
+    replay(block, listener);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(block));
+    changed_.notify_all();
+  }
+}
+
+void Relay::replay(const Block& block, ConversionListener& listener) {
+  const unsigned char* at = block.bytes.get();
+  const unsigned char* const end = at + block.used;
+  while (at < end) {
+    const auto event = static_cast<Event>(*at++);
+    switch (event) {
+      case Event::Field: {
+        const auto f = take<FieldEvent>(at);
+        listener.field(f.line, f.index, at, f.length);
+        at += f.length;
+        break;
+      }
+      case Event::RecordEnd: {
+        const auto r = take<RecordEndEvent>(at);
+        listener.recordEnd(r.line, r.fields, r.quoteOpen, r.lineFeed);
+        break;
+      }
+      case Event::Error: {
+        const auto e = take<ErrorEvent>(at);
+        listener.error(e.finding, e.position);
+        break;
+      }
+      case Event::Notice: {
+        const auto n = take<NoticeEvent>(at);
+        listener.notice(n.line, n.item);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace tavrenso::check

@@ -1,0 +1,65 @@
+// The conversion on a thread of its own, and what it tells its observer passed on, in order,
+// to the check's thread: so that checking takes little longer than converting. The relay
+// holds a few blocks of events, whatever the size of the input.
+
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "convert/record_scanner.h"
+
+namespace tavrenso::check {
+
+// What the check's thread hears, in the order the conversion met it.
+class ConversionListener {
+ public:
+  virtual void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) = 0;
+  virtual void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) = 0;
+  // position: the bytes the conversion had written when it met the error.
+  virtual void error(const Finding& finding, std::uint64_t position) = 0;
+  virtual void notice(std::int32_t line, std::int32_t item) = 0;
+
+ protected:
+  ~ConversionListener() = default;
+};
+
+class Relay final : public ConversionObserver, public NoticeSink {
+ public:
+  explicit Relay(const TextWriter& output);
+
+  // The conversion's side (its own thread): each event goes into the current block.
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override;
+  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
+  void error(const Finding& finding) override;
+  void notice(std::int32_t line, std::int32_t item) override;
+  // The conversion has ended: the last block goes over.
+  void close();
+
+  // The check's side: hands every event to the listener until the conversion has closed.
+  void deliver(ConversionListener& listener);
+
+ private:
+  struct Block {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t used = 0;
+  };
+  unsigned char* room(std::size_t size);
+  void passOn();
+  void replay(const Block& block, ConversionListener& listener);
+
+  const TextWriter& output_;
+  Block current_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Block> full_;   // handed over, not yet delivered
+  std::vector<Block> free_;  // delivered, ready to be filled again
+  std::size_t blocks_ = 0;   // made so far (the producer's alone)
+  bool closed_ = false;
+};
+
+}  // namespace tavrenso::check
