@@ -3,6 +3,7 @@
 
     bench/run.py [SIZE_MB] [--rounds N]     the comparison on workloads A and B (default 512 MB, 5 rounds)
     bench/run.py --sizes [--rounds N]       the tool alone on A at 16, 128 and 1024 MB (default 3 rounds)
+    bench/run.py 1000 --no-peers            tool, limit and tavrenso-check on 1 GB of A and B
 
 Builds the Release tool and tavrenso-check (build-release/ at the top of the repository) and the limit
 program, writes the workloads into a temporary folder under /tmp, checks that the peers' outputs equal the
@@ -118,7 +119,7 @@ class Command:
         return seconds, rss
 
 
-def workload_commands(workload, data, definition, limit, work, expected_bytes):
+def workload_commands(workload, data, definition, limit, work, expected_bytes, peers=True):
     out = lambda name: os.path.join(work, "out-%s-%s" % (workload, name))
     quote = ["-q"] if workload == "B" else []
     commands = [
@@ -128,7 +129,7 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes):
         Command("check", [CHECK] + quote + ["-f", definition, data, out("tool")], out("check"), to_stdout=True,
                 statuses=(0, 1)),
     ]
-    if workload != "A":
+    if workload != "A" or not peers:
         return commands
     awk = os.path.join(BENCH, "peer.awk")
     peers = [("perl", ["perl", os.path.join(BENCH, "peer.pl"), definition, data]),
@@ -216,7 +217,7 @@ def machine():
         model or platform.machine(), len(os.sched_getaffinity(0)), os.cpu_count(), platform.platform())
 
 
-def compare(size_mb, rounds, work, limit):
+def compare(size_mb, rounds, work, limit, peers=True):
     for workload in ("A", "B"):
         data, definition = generate(workload, size_mb, os.path.join(work, workload))
         input_bytes = os.path.getsize(data)
@@ -224,7 +225,7 @@ def compare(size_mb, rounds, work, limit):
         expected = lines * record_length(definition)
         print("\nWorkload %s: %.1f MB input, %d lines, %.1f MB output, %d rounds" % (
             workload, input_bytes / 1e6, lines, expected / 1e6, rounds))
-        commands = workload_commands(workload, data, definition, limit, work, expected)
+        commands = workload_commands(workload, data, definition, limit, work, expected, peers)
         check_outputs(commands, expected)
         measure(commands, rounds)
         print_table(commands, input_bytes)
@@ -258,6 +259,8 @@ def main():
     parser.add_argument("--rounds", type=int, help="timed rounds (default 5, or 3 with --sizes)")
     parser.add_argument("--sizes", action="store_true", help="the tool alone at 16, 128 and 1024 MB")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    parser.add_argument("--no-peers", action="store_true",
+                        help="time the tool, the limit and the check alone (the peers take minutes at 1 GB)")
     args = parser.parse_args()
     rounds = args.rounds or (3 if args.sizes else 5)
 
@@ -272,7 +275,7 @@ def main():
         if args.sizes:
             sizes(rounds, work, limit)
         else:
-            compare(args.size_mb, rounds, work, limit)
+            compare(args.size_mb, rounds, work, limit, peers=not args.no_peers)
     finally:
         if args.keep:
             print("Kept " + work)

@@ -106,7 +106,21 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
       tally_(tally),
       inputName_(inputName),
       tabHint_(settings.delimiter == ','),
-      showRecords_(showRecords) {}
+      showRecords_(showRecords) {
+  for (int i = 0; i < table_.count; ++i) {
+    const ItemDef& def = table_.entries[static_cast<std::size_t>(i)];
+    PlainItem& plain = plainItems_[static_cast<std::size_t>(i)];
+    const bool written = def.type == 'M' || def.type == '9' || def.type == 'Z';
+    plain.numeric = def.type != 'M';
+    plain.widthPlusOne = written && def.width >= 0 ? static_cast<std::size_t>(def.width) + 1 : 0;
+  }
+}
+
+// Whether a field may need more than the plain path: until the hints of the first lines are
+// settled, while a TAB hint or --show still watches, and while an X field awaits its notices.
+void InputCheck::watch() {
+  watching_ = firstField_ || lastLine_ < 2 || tabHint_ || (showRecords_ > shown_ && !stopped_) || pendingXIndex_ >= 0;
+}
 
 CheckFinding InputCheck::at(Kind kind, std::int32_t line, int index) const {
   CheckFinding f;
@@ -126,14 +140,29 @@ void InputCheck::report(CheckFinding& finding) {
 
 // ---------------------------------------------------------------------------- fields
 
+// Most fields of most inputs find nothing: ASCII text that fits an M, 9 or Z item, in a line
+// past the first two, no hint or record still being watched. They take this path alone; any
+// other field goes on to fullField.
 void InputCheck::field(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
-  if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   ++stats.fields;
   if (length > stats.longest) stats.longest = length;
   lastFieldLength_ = length;
-  const ByteClasses classes = classify(text, length);
   ++fieldsSeen_;
+  const ByteClasses classes = classify(text, length);
+  const PlainItem& plain = plainItems_[static_cast<std::size_t>(index)];
+  if (!watching_ && classes.ascii && !classes.nul && length < plain.widthPlusOne && (classes.digits || !plain.numeric) &&
+      (length < 2 || text[0] != '"' || settings_.quoted)) {
+    if (length > stats.holds) stats.holds = length;
+    return;
+  }
+  fullField(line, index, text, length, classes);
+}
+
+void InputCheck::fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                           const ByteClasses& classes) {
+  if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
+  ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   if (!classes.ascii) ++nonAsciiFields_;
   std::size_t textLength = length;
   singles_ = length;
@@ -159,6 +188,7 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
         pendingXLine_ = line;
         pendingXIndex_ = index;
         pendingXNotices_ = 0;
+        watching_ = true;
       }
       checkHalfWidth(line, index, text, length, textLength);
       break;
@@ -280,6 +310,7 @@ void InputCheck::scrubbed() {
   if (pendingXIndex_ < 0) return;
   const int index = pendingXIndex_;
   pendingXIndex_ = -1;
+  watch();
   if (pendingXNotices_ == 0 || !tally_.take(Kind::Scrub)) return;
   unsigned char converted[kFieldBufferSize];
   const std::size_t length = toHalfWidthKatakana(pendingX_.data(), pendingXLength_, converted);
@@ -431,6 +462,7 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   }
   hintsAtRecordEnd(line, fields);
   if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
+  watch();
 }
 
 void InputCheck::error(const Finding& finding, std::uint64_t position) {

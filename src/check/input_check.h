@@ -68,6 +68,11 @@ class InputCheck final : public ConversionListener {
  private:
   void report(CheckFinding& finding);
   CheckFinding at(Kind kind, std::int32_t line, int index) const;
+  // Kept out of field(), whose plain path then saves and restores next to no registers
+  // (about a third of its cost per field, measured with callgrind on workload A).
+  [[gnu::noinline]] void fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
+                                   const ByteClasses& classes);
+  void watch();
   std::size_t unusualField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                            const ByteClasses& classes);
   // skip: bytes at the start that are known already (a byte order mark).
@@ -92,6 +97,13 @@ class InputCheck final : public ConversionListener {
   Tally& tally_;
   const char* inputName_;
   std::array<ItemSummary, kMaxItems> items_{};
+  // What the plain path of field() needs of each item.
+  struct PlainItem {
+    std::size_t widthPlusOne = 0;  // for M, 9 and Z, written as the field's own bytes; 0 for the rest
+    bool numeric = false;          // 9 or Z
+  };
+  std::array<PlainItem, kMaxItems> plainItems_{};
+  bool watching_ = true;
 
   std::uint64_t records_ = 0;
   bool stopped_ = false;
