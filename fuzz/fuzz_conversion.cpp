@@ -251,8 +251,7 @@ std::vector<std::string> commandLine(unsigned layout, const std::string& letters
 // its field's text; a run that failed or changed data is its status 1.
 void checkAgreesWithRun(const Settings& options, const std::string& definition, const std::string& input,
                         const Outcome& got, std::size_t blockSize) {
-  const check::Hearing hearing = blockSize % 2 == 0 ? check::Hearing::Relayed : check::Hearing::OnConversionThread;
-  const check::Agreement agreement = check::compareWithConversion(options, definition, input, blockSize, hearing);
+  const check::Agreement agreement = check::compareWithConversion(options, definition, input, blockSize);
   check(agreement.holds, agreement.broken.c_str());
   check(agreement.tavrensoStatus == got.status, "the check predicts tavrenso's status");
   check(agreement.outputBytes == got.output.size(), "the check predicts the size of tavrenso's output");

@@ -94,9 +94,7 @@ TEST(Check, PredictsWhatTavrensoDoes) {
     const bool tame = random() % 5 == 0;
     const auto [definition, input] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
     const std::size_t blockSize = std::size_t{1} << (random() % 12);
-    // Heard on the conversion's thread and through the relay, which must not change a thing.
-    const Hearing hearing = n % 2 == 0 ? Hearing::OnConversionThread : Hearing::Relayed;
-    const Agreement a = compareWithConversion(options, definition, input, blockSize, hearing);
+    const Agreement a = compareWithConversion(options, definition, input, blockSize);
     ASSERT_TRUE(a.holds) << a.broken << "\ncase " << n << ", block size " << blockSize << "\ndefinition "
                          << hex(definition) << "\ninput " << hex(input) << "\ntavrenso: status " << a.tavrensoStatus
                          << ", " << a.records << " records, " << a.outputBytes << " bytes";
@@ -113,19 +111,16 @@ TEST(Check, PredictsWhatTavrensoDoes) {
   EXPECT_GT(changed, 400);
 }
 
-// Long enough for the check to choose where it hears the fields: Shift-JIS text goes to its
-// own thread, plain ASCII stays on the conversion's; both must tell the same.
-TEST(Check, ChoosesWhereToHearALongInput) {
+// Long enough to fill several of the relay's blocks between the two threads.
+TEST(Check, PredictsALongInputHeardThroughTheRelay) {
   const std::string definition = "N,6\nX,4\n9,4\n";
   for (const std::string& text : {std::string("\x82\xa0\x82\xa2"), std::string("ab")}) {  // あい, ab
     std::string input;
-    for (int line = 0; line < 3000; ++line) input += text + "," + text + "," + std::to_string(line) + "\n";
+    for (int line = 0; line < 60000; ++line) input += text + "," + text + "," + std::to_string(line % 9999) + "\n";
     input += "a,b,c,d\n\x1a,";  // an error, then a Ctrl-Z
-    for (const Hearing hearing : {Hearing::Auto, Hearing::Relayed, Hearing::OnConversionThread}) {
-      const Agreement a = compareWithConversion(Settings{}, definition, input, 4096, hearing);
-      EXPECT_TRUE(a.holds) << a.broken;
-      EXPECT_EQ(3000U, a.records);
-    }
+    const Agreement a = compareWithConversion(Settings{}, definition, input, 4096);
+    EXPECT_TRUE(a.holds) << a.broken;
+    EXPECT_EQ(60000U, a.records);
   }
 }
 
@@ -136,8 +131,7 @@ TEST(Check, ShowsTheRecordsTavrensoWrites) {
     const std::string definition = randomDefinition(random);
     const std::string input = randomInput(random);
     std::string shown, written;
-    const Hearing hearing = n % 2 == 0 ? Hearing::OnConversionThread : Hearing::Relayed;
-    ASSERT_TRUE(shownRecordsMatch(options, definition, input, 1 + random() % 4, shown, written, hearing))
+    ASSERT_TRUE(shownRecordsMatch(options, definition, input, 1 + random() % 4, shown, written))
         << "definition " << hex(definition) << "\ninput " << hex(input) << "\nshown " << hex(shown) << "\nwritten "
         << hex(written);
   }

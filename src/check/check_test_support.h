@@ -92,8 +92,7 @@ struct Agreement {
 // check does, and compares: the status verdict, the records and the output size, and a cut
 // reported for exactly the fields whose text is longer than their item.
 inline Agreement compareWithConversion(const Settings& options, const std::string& definition,
-                                       const std::string& input, std::size_t blockSize,
-                                       Hearing hearing = Hearing::Auto) {
+                                       const std::string& input, std::size_t blockSize) {
   Agreement a;
   const auto* definitionBytes = reinterpret_cast<const unsigned char*>(definition.data());
   const auto* inputBytes = reinterpret_cast<const unsigned char*>(input.data());
@@ -132,7 +131,6 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   KeptReport report(unused);
   CheckOptions checkOptions;
   checkOptions.max = 0;
-  checkOptions.hearing = hearing;
   const CheckOutcome predicted = checkConversion(subject, report, checkOptions);
   a.checkStatus = predicted.status;
 
@@ -170,8 +168,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
 
 // The first records that --show prints, as bytes, next to the output's first bytes.
 inline bool shownRecordsMatch(const Settings& options, const std::string& definition, const std::string& input,
-                              std::uint64_t show, std::string& shown, std::string& written,
-                              Hearing hearing = Hearing::Auto) {
+                              std::uint64_t show, std::string& shown, std::string& written) {
   Settings settings = options;
   TextReader definitions;
   definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
@@ -199,7 +196,6 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   KeptReport report(unused);
   CheckOptions checkOptions;
   checkOptions.show = show;
-  checkOptions.hearing = hearing;
   checkConversion(subject, report, checkOptions);
   for (const ShownRecord& record : report.records) {
     for (const ShownItem& item : record.items) shown += item.bytes;

@@ -64,63 +64,6 @@ void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::i
   writeInForm(out, form.encoding, fill(text, form.japanese, pieces));
 }
 
-// Hears the conversion on its thread. A field of plain ASCII costs the check little next to
-// its conversion; Shift-JIS text costs it more (its encoding walked, its widths converted)
-// than the conversion itself. So the check takes the fields on the conversion's thread until
-// the first few thousand show which kind the input is, and from the next record on has the
-// relay hand them to its own thread when most hold text beyond ASCII. Either way it hears
-// everything in the order of the input: the relay's lock orders the two threads' turns.
-class Listener final : public ConversionObserver, public NoticeSink {
- public:
-  Listener(InputCheck& check, Relay& relay, const TextWriter& output, Hearing hearing)
-      : check_(check),
-        relay_(relay),
-        output_(output),
-        decided_(hearing != Hearing::Auto),
-        relayed_(hearing == Hearing::Relayed) {}
-
-  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
-    if (relayed_) {
-      relay_.field(line, index, text, length);
-    } else {
-      check_.field(line, index, text, length);
-    }
-  }
-  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override {
-    if (relayed_) {
-      relay_.recordEnd(line, fields, quoteOpen, lineFeed);
-      return;
-    }
-    check_.recordEnd(line, fields, quoteOpen, lineFeed);
-    if (check_.fieldsSeen() >= kFieldsToDecide && !decided_) {
-      decided_ = true;
-      relayed_ = check_.nonAsciiFields() * 2 > check_.fieldsSeen();
-    }
-  }
-  void error(const Finding& finding) override {
-    if (relayed_) {
-      relay_.error(finding);
-    } else {
-      check_.error(finding, output_.position());
-    }
-  }
-  void notice(std::int32_t line, std::int32_t item) override {
-    if (relayed_) {
-      relay_.notice(line, item);
-    } else {
-      check_.notice(line, item);
-    }
-  }
-
- private:
-  static constexpr std::uint64_t kFieldsToDecide = 4096;
-  InputCheck& check_;
-  Relay& relay_;
-  const TextWriter& output_;
-  bool decided_;
-  bool relayed_;
-};
-
 }  // namespace
 
 CheckOptions takeLongOptions(std::vector<std::string>& words) {
@@ -192,17 +135,17 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
       report.hold();
     }
     report.beginInput(subject.inputName, settings);
-    // The conversion runs on a thread of its own; the check on it too, or on this one (Listener).
+    // The conversion runs on a thread of its own, the check on this one, the relay between:
+    // checking 1 GB of workload A then takes 1.4 times as long as converting it, not 1.65.
     TextWriter output;  // what tavrenso would write, counted and dropped
     output.openCounting(TextWriter::kDefaultBufferSize);
     Relay relay(output);
-    Listener listener(*input, relay, output, options.hearing);
-    ConversionSink sink{output, listener};
+    ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;
     std::thread converter([&] {
-      convertRecords(conversion, &listener);
+      convertRecords(conversion, &relay);
       endLine = sink.lineNumber;
       endPosition = output.position();
       relay.close();  // after these, which the lock hands over with the last block

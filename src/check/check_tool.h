@@ -18,10 +18,6 @@ inline constexpr int kStatusClean = 0;    // nothing would be lost or changed
 inline constexpr int kStatusChanges = 1;  // something would, or tavrenso would stop
 inline constexpr int kStatusCannot = 2;   // the check could not run
 
-// Where the check hears the conversion's fields: on the conversion's thread, on its own
-// through the relay, or (Auto) the one that suits the input, chosen after its first fields.
-enum class Hearing { Auto, OnConversionThread, Relayed };
-
 struct CheckOptions {
   bool json = false;
   bool help = false;
@@ -30,7 +26,6 @@ struct CheckOptions {
   std::uint64_t max = 20;  // findings listed of each kind; 0: all
   std::string unknown;     // a --word that is no option
   std::string needsNumber; // --show or --max without a number
-  Hearing hearing = Hearing::Auto;  // the tests take each way
 };
 
 // Takes the --long words out of words, which keeps the words of a tavrenso command line.

@@ -148,7 +148,6 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
   ++stats.fields;
   if (length > stats.longest) stats.longest = length;
   lastFieldLength_ = length;
-  ++fieldsSeen_;
   const ByteClasses classes = classify(text, length);
   const PlainItem& plain = plainItems_[static_cast<std::size_t>(index)];
   if (!watching_ && classes.ascii && !classes.nul && length < plain.widthPlusOne && (classes.digits || !plain.numeric) &&
@@ -163,7 +162,6 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
                            const ByteClasses& classes) {
   if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  if (!classes.ascii) ++nonAsciiFields_;
   std::size_t textLength = length;
   singles_ = length;
   if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);

@@ -60,10 +60,6 @@ class InputCheck final : public ConversionListener {
   std::uint64_t records() const { return stopped_ ? recordsAtStop_ : records_; }
   std::uint64_t outputBytes() const { return stopped_ ? bytesAtStop_ : bytesAtEnd_; }
   bool anyFinding() const { return anyFinding_; }
-  // Fields seen, and how many of them held a byte beyond ASCII: what the check's work per
-  // field depends on.
-  std::uint64_t fieldsSeen() const { return fieldsSeen_; }
-  std::uint64_t nonAsciiFields() const { return nonAsciiFields_; }
 
  private:
   void report(CheckFinding& finding);
@@ -113,8 +109,6 @@ class InputCheck final : public ConversionListener {
   std::uint64_t bytesAtStop_ = 0;
   std::uint64_t bytesAtEnd_ = 0;
   bool anyFinding_ = false;
-  std::uint64_t fieldsSeen_ = 0;
-  std::uint64_t nonAsciiFields_ = 0;
 
   // The line being read.
   std::size_t lastFieldLength_ = 0;

@@ -1,6 +1,6 @@
 // The conversion on a thread of its own, and what it tells its observer passed on, in order,
 // to the check's thread: so that checking takes little longer than converting. The relay
-// holds a few blocks of events, whatever the size of the input.
+// holds at most four blocks of 1 MiB, whatever the size of the input.
 
 #pragma once
 
