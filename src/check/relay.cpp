@@ -12,13 +12,16 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::size_t kBlocks = 4;
 
-enum class Event : unsigned char { Field, RecordEnd, Error, Notice };
+// A field is the one event of every few bytes of input: it takes 4 bytes before its own
+// (its line is the last one named by a Line event), which with 16 had made the relay the
+// slower side of the two threads on workload A.
+enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice };
 
 struct FieldEvent {
-  std::int32_t line;
-  int index;
-  std::size_t length;  // the bytes follow
+  std::uint8_t index;    // an item index, below kMaxItems
+  std::uint16_t length;  // at most kFieldBufferSize; the bytes follow
 };
+static_assert(kMaxItems <= 256 && kFieldBufferSize < 65536, "a field event's index and length fit");
 struct RecordEndEvent {
   std::int32_t line;
   int fields;
@@ -82,9 +85,14 @@ void Relay::passOn() {
 }
 
 void Relay::field(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  if (line != line_ || !lineSent_) {
+    put(room(1 + sizeof line), Event::Line, line);
+    line_ = line;
+    lineSent_ = true;
+  }
   unsigned char* at = room(1 + sizeof(FieldEvent) + length);
-  put(at, Event::Field, FieldEvent{line, index, length});
-  if (length > 0) std::memcpy(at + 1 + sizeof(FieldEvent), text, length);
+  put(at, Event::Field, FieldEvent{static_cast<std::uint8_t>(index), static_cast<std::uint16_t>(length)});
+  std::memcpy(at + 1 + sizeof(FieldEvent), text, length);
 }
 
 void Relay::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) {
@@ -107,6 +115,7 @@ void Relay::close() {
 }
 
 void Relay::deliver(ConversionListener& listener) {
+  std::int32_t line = 0;
   for (;;) {
     Block block;
     {
@@ -116,22 +125,23 @@ void Relay::deliver(ConversionListener& listener) {
       block = std::move(full_.front());
       full_.pop_front();
     }
-    replay(block, listener);
+    replay(block, listener, line);
     const std::lock_guard<std::mutex> lock(mutex_);
     free_.push_back(std::move(block));
     changed_.notify_all();
   }
 }
 
-void Relay::replay(const Block& block, ConversionListener& listener) {
+void Relay::replay(const Block& block, ConversionListener& listener, std::int32_t& line) {
   const unsigned char* at = block.bytes.get();
   const unsigned char* const end = at + block.used;
   while (at < end) {
     const auto event = static_cast<Event>(*at++);
     switch (event) {
+      case Event::Line: line = take<std::int32_t>(at); break;
       case Event::Field: {
         const auto f = take<FieldEvent>(at);
-        listener.field(f.line, f.index, at, f.length);
+        listener.field(line, f.index, at, f.length);
         at += f.length;
         break;
       }

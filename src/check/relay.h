@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "convert/item_writers.h"
 #include "convert/record_scanner.h"
 
 namespace tavrenso::check {
@@ -50,11 +51,16 @@ class Relay final : public ConversionObserver, public NoticeSink {
   };
   unsigned char* room(std::size_t size);
   void passOn();
-  void replay(const Block& block, ConversionListener& listener);
+  // line: the line of the fields that follow, kept from block to block.
+  static void replay(const Block& block, ConversionListener& listener, std::int32_t& line);
 
+  // The conversion's side, written at every event, on cache lines of its own: the check's
+  // side writes nothing here between blocks.
   const TextWriter& output_;
-  Block current_;
-  std::mutex mutex_;
+  alignas(64) Block current_;
+  std::int32_t line_ = 0;  // the line the last Line event named
+  bool lineSent_ = false;
+  alignas(64) std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Block> full_;   // handed over, not yet delivered
   std::vector<Block> free_;  // delivered, ready to be filled again
