@@ -51,7 +51,11 @@ struct LineProblem {
   explicit operator bool() const { return message != nullptr; }
 };
 
-// Makes one line per record, in a buffer of its own sized once for the table's longest line.
+// What a line's making may read past its record's items and write past its end.
+inline constexpr std::size_t kMakeSlack = 32;
+
+// Makes one line per record: into the caller's memory (the output's buffer, which spares a copy
+// per record) or into a buffer of its own, sized once for the table's longest line.
 class LineMaker {
  public:
   // The table's records must be no longer than kMaxRecordLength.
@@ -59,11 +63,18 @@ class LineMaker {
 
   // The bytes of the table's items in a record, its line end not counted.
   std::size_t itemBytes() const { return itemBytes_; }
+  // The longest line a record can give: every item byte a doubled quote.
+  std::size_t maxLineLength() const { return maxLineLength_; }
 
-  // Makes the line of record[0..itemBytes()): the fields joined by the delimiter, with no line
-  // end. Blank items at the end are left off (the first field always stands); each field is
-  // quoted under -q, its quotes doubled. A byte that tavrenso would not read back as it is (LF,
-  // CR, Ctrl-Z; the delimiter without -q) is a problem, and the line is then not made.
+  // Makes the line of record[0..itemBytes()) at to, which has room for maxLineLength() +
+  // kMakeSlack bytes, and returns its end. Fields are copied with fixed-size moves, which may
+  // read up to kMakeSlack bytes past the record's items (the reader's blocks have 64 bytes of
+  // slack) and write as far past the line. The line: the fields joined by the delimiter, with no line end. Blank items at
+  // the end are left off (the first field always stands); each field is quoted under -q, its
+  // quotes doubled. A byte that tavrenso would not read back as it is (LF, CR, Ctrl-Z; the
+  // delimiter without -q) is a problem, and what stands at to is then no line.
+  unsigned char* make(unsigned char* record, unsigned char* to, LineProblem& problem);
+  // The same into the maker's own buffer, read by line() and length().
   LineProblem make(unsigned char* record);
   const unsigned char* line() const { return line_.get(); }
   std::size_t length() const { return length_; }
@@ -75,19 +86,24 @@ class LineMaker {
 
  private:
   struct Item {
-    unsigned char type;
+    unsigned char type;  // 0 under --keep-pads: nothing trimmed
+    bool number;         // a 9 item, whose blank form tavrenso reads back as zeros
     std::size_t width;  // a negative width counts as 0
   };
-  unsigned char* writeField(unsigned char* to, const ItemText& text, bool checked, int index,
-                            LineProblem& problem) const;
+  template <bool kQuoted, bool kChecked>
+  unsigned char* makeLine(unsigned char* record, unsigned char* to, LineProblem& problem);
+  template <bool kQuoted, bool kChecked>
+  unsigned char* writeText(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
+  unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
+  template <bool kQuoted>
   unsigned char* writeEmptyField(unsigned char* to, int index);
 
   Item items_[kMaxItems];
   int count_ = 0;
   std::size_t itemBytes_ = 0;
+  std::size_t maxLineLength_ = 0;
   unsigned char delimiter_;
   bool quoted_;
-  bool keepPads_;
   ByteSet stops_;  // LF, CR, Ctrl-Z, and the quote under -q or else the delimiter
   std::unique_ptr<unsigned char[]> line_;
   std::size_t length_ = 0;

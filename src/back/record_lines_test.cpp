@@ -121,7 +121,7 @@ TEST(LineMaker, MakesEachLineExactly) {
     if (c.options.find('t') != std::string::npos) settings.delimiter = '\t';
     LineMaker lines(settings, {c.options.find('k') != std::string::npos});
     ASSERT_EQ(c.record.size(), lines.itemBytes());
-    std::string record = c.record;
+    std::string record = c.record + std::string(kMakeSlack, '\xff');  // read by the copies, never written
     const LineProblem problem = lines.make(reinterpret_cast<unsigned char*>(record.data()));
     EXPECT_EQ(c.problem, problem.message);
     EXPECT_EQ(c.problemItem, problem.item);
@@ -136,7 +136,7 @@ TEST(LineMaker, LeavesTheRecordAsItWas) {
   settings.table = tableOf({{'M', 6}});
   settings.quoted = true;
   LineMaker lines(settings, {});
-  std::string record = "a\"b\"  ";
+  std::string record = "a\"b\"  " + std::string(kMakeSlack, '\xff');
   const std::string before = record;
   lines.make(reinterpret_cast<unsigned char*>(record.data()));
   EXPECT_EQ(before, record);

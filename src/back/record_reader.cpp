@@ -9,16 +9,18 @@
 
 namespace tavrenso {
 
+static_assert(TextReader::kReadSlack >= kMakeSlack, "a line is made of a record in place in the reader's block");
+
 RecordReader::RecordReader(TextReader& input, std::size_t recordLength) : input_(input), length_(recordLength) {}
 
 unsigned char* RecordReader::next() {
-  if (!input_.refill()) return nullptr;
   unsigned char* const start = input_.next();
   if (static_cast<std::size_t>(input_.end() - start) >= length_) {
     input_.skipTo(start + length_);
     return start;
   }
-  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(length_);
+  if (!input_.refill()) return nullptr;
+  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(length_ + kMakeSlack);
   std::size_t have = 0;
   while (have < length_) {
     if (!input_.refill()) {
@@ -53,6 +55,23 @@ void writeRecordFinding(TextWriter& out, const RecordFinding& finding) {
 }
 
 namespace {
+
+// Makes the record's line in the output's own buffer when it has room (the common case: no copy
+// of the line), else in the line maker's buffer, which is then written: so the buffer still goes
+// out whole, in writes of its full size.
+LineProblem writeLine(ReverseConversion& c, unsigned char* record) {
+  LineProblem problem;
+  if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= c.lines.maxLineLength() + kMakeSlack) {
+    unsigned char* const end = c.lines.make(record, c.output.cursor(), problem);
+    if (!problem) c.output.moveCursor(end);  // else the bytes at the cursor were never written
+  } else {
+    problem = c.lines.make(record);
+    if (!problem) c.output.writeText(c.lines.line(), c.lines.length());
+  }
+  if (!problem) c.output.writeByte('\n');
+  return problem;
+}
+
 bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFeedOnly) {
   if (lineFeedOnly) return record[length - 1] == '\n';
   return record[length - 2] == '\r' && record[length - 1] == '\n';
@@ -68,9 +87,7 @@ RecordFinding reverseRecords(ReverseConversion& c) {
     if (!endsInLineEnd(record, length, c.lineFeedOnly)) {
       return {c.lineFeedOnly ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
     }
-    if (const LineProblem problem = c.lines.make(record)) return {problem.message, number, problem.item, offset};
-    c.output.writeText(c.lines.line(), c.lines.length());
-    c.output.writeByte('\n');
+    if (const LineProblem problem = writeLine(c, record)) return {problem.message, number, problem.item, offset};
     for (int i = 0; i < c.lines.emptiedCount(); ++i) {
       writeRecordFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
     }
