@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,65 @@ TEST(LineMaker, MakesEachLineExactly) {
     if (problem) continue;
     EXPECT_EQ(hex(c.line), hex(std::string(reinterpret_cast<const char*>(lines.line()), lines.length())));
     EXPECT_EQ(c.emptied, std::vector<std::int32_t>(lines.emptiedNumbers(), lines.emptiedNumbers() + lines.emptiedCount()));
+  }
+}
+
+// The line loops look at an item through sixteen-byte windows that may reach into its neighbours;
+// trimItem sees the item alone. Random records of pads, zeros and text at random widths: each line
+// must be the one joined from trimItem's fields.
+std::string joinedLine(const Settings& settings, std::string record) {
+  std::vector<std::string> fields;
+  std::size_t last = 0;
+  auto* at = reinterpret_cast<unsigned char*>(record.data());
+  for (int i = 0; i < settings.table.count; ++i) {
+    const ItemDef& def = settings.table.entries[static_cast<std::size_t>(i)];
+    const auto width = static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0));
+    const ItemText text = trimItem(def.type, at, width);
+    std::string field(text.begin, text.end);
+    if (settings.quoted) {
+      std::string quoted = "\"";
+      for (const char c : field) quoted += c == '"' ? "\"\"" : std::string(1, c);
+      field = quoted + "\"";
+    }
+    if (!text.blank) last = fields.size();
+    fields.push_back(field);
+    at += width;
+  }
+  std::string line;
+  for (std::size_t i = 0; i <= last && i < fields.size(); ++i) line += (i > 0 ? std::string(1, static_cast<char>(settings.delimiter)) : "") + fields[i];
+  return line;
+}
+
+TEST(LineMaker, AgreesWithTrimItemOnRandomRecords) {
+  std::mt19937 random(7);
+  const auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char* const pieces[] = {" ", " ", "0", "0", "1", "a", "\"", "\x81\x40", "\x82\x60", "\x83\x81"};
+  for (int round = 0; round < 3000; ++round) {
+    Settings settings;
+    settings.quoted = below(2) == 1;
+    settings.table.count = 1 + below(8);
+    std::string record;
+    for (int i = 0; i < settings.table.count; ++i) {
+      const int width = below(4) == 0 ? below(40) : below(18);
+      settings.table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>("9MNXZ"[below(5)]), width};
+      std::string item;
+      const int style = below(4);  // pads at the right, pads at the left, zeros at the left, anything
+      while (static_cast<int>(item.size()) < width) {
+        const char* piece = pieces[below(static_cast<int>(std::size(pieces)))];
+        if (style < 3 && below(3) > 0) piece = style == 2 ? "0" : " ";
+        item += piece;
+      }
+      item.resize(static_cast<std::size_t>(width));
+      if (style == 1) std::reverse(item.begin(), item.end());
+      if (!settings.quoted) std::replace(item.begin(), item.end(), '"', 'q');
+      record += item;
+    }
+    LineMaker lines(settings, {});
+    std::string padded = record + std::string(kMakeSlack, '\xff');
+    ASSERT_FALSE(lines.make(reinterpret_cast<unsigned char*>(padded.data())));
+    EXPECT_EQ(hex(joinedLine(settings, record)),
+              hex(std::string(reinterpret_cast<const char*>(lines.line()), lines.length())))
+        << "record " << hex(record);
   }
 }
 
