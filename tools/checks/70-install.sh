@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The install: the tool and both man pages land under the prefix, the tool runs from
+# The install: both programs and their man pages land under the prefix, the programs run from
 # there, and the pages render without a warning.
 set -euo pipefail
 source "$(dirname "$0")/../packages.sh"
@@ -9,14 +9,19 @@ trap 'rm -rf "$prefix"' EXIT
 cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DTAVRENSO_TESTS=OFF >/dev/null
 cmake --build build/install -j "$JOBS" >/dev/null
 cmake --install build/install --prefix "$prefix" >/dev/null
-for f in bin/tavrenso share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1; do
+for f in bin/tavrenso bin/tavrenso-back share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1 \
+  share/man/man1/tavrenso-back.1 share/man/ja/man1/tavrenso-back.1; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 status=0
 "$prefix/bin/tavrenso" 2>/dev/null || status=$?
 [ "$status" = 1 ] || { echo "the installed tool did not print its usage with status 1"; exit 1; }
-for page in share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1; do
+version="$(sed -n 's/^project(tavrenso VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)"
+[ "$("$prefix/bin/tavrenso-back" --version)" = "tavrenso-back $version"$'\r' ] ||
+  { echo "the installed tavrenso-back does not answer --version with $version"; exit 1; }
+for page in share/man/man1/tavrenso.1 share/man/ja/man1/tavrenso.1 share/man/man1/tavrenso-back.1 \
+  share/man/ja/man1/tavrenso-back.1; do
   warnings="$(groff -k -man -Tutf8 -ww "$prefix/$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
 done
-echo "installed and rendered: bin/tavrenso, man1 and ja/man1 pages"
+echo "installed and rendered: bin/tavrenso, bin/tavrenso-back, man1 and ja/man1 pages"
