@@ -28,10 +28,11 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 CUSTOMERS_DEF = (ROOT / "examples" / "customers.def").read_bytes()
 
 SEEDS = {
-    "customers_records": (Q, sizes(7, 7), CUSTOMERS_DEF, (ROOT / "tests" / "e2e" / "cases" / "customers.dat").read_bytes()),
+    "customers_records": (Q, sizes(7, 7), CUSTOMERS_DEF,
+                          (ROOT / "tests" / "e2e" / "cases" / "customers.dat").read_bytes()),
     "customers_round_trip": (ROUND | Q, sizes(5, 5), CUSTOMERS_DEF, (ROOT / "examples" / "customers.csv").read_bytes()),
     "every_type_trimmed": (0, sizes(3, 2), b"9,4\nZ,4\nM,4\nX,4\nN,5\n", sjis("0042  -1ab  ｱ   Ａ　 \r\n")),
-    "blank_items": (Q, sizes(1, 1), b"M,3\n9,3\nM,3\n9,2\n", b"   " + b"   " + b"ab " + b"  " + b"\r\n" + b" " * 11 + b"\r\n"),
+    "blank_items": (Q, sizes(1, 1), b"M,3\n9,3\nM,3\n9,2\n", b"      ab   \r\n" + b" " * 11 + b"\r\n"),
     "stops_in_items": (0, sizes(4, 4), b"M,3\nM,3\n", b"a,b   \r\na\nb\r\x1a\r\n"),
     "tab_and_quotes": (T | Q, sizes(6, 3), b"M,4\nM,4\n", b'a\t"b"",c\r\n'),
     "lf_records": (LF, sizes(2, 2), b"M,2\nN,4\n", sjis("ab山田\ncdＡ　\n")),

@@ -88,8 +88,8 @@ std::size_t fullWidthTextLength(const unsigned char* item, std::size_t width) {
 
 // The item [item, end) inside the record [low, high), trimmed by its type. Inlined into each
 // of the line loops: as a call it costs a quarter of their instructions.
-[[gnu::always_inline]] inline ItemText trimmed(unsigned char type, unsigned char* item, unsigned char* end, const unsigned char* low,
-                        const unsigned char* high) {
+[[gnu::always_inline]] inline ItemText trimmed(unsigned char type, unsigned char* item, unsigned char* end,
+                                               const unsigned char* low, const unsigned char* high) {
   switch (type) {
     case 'M':
     case 'X': {

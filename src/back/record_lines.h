@@ -69,10 +69,11 @@ class LineMaker {
   // Makes the line of record[0..itemBytes()) at to, which has room for maxLineLength() +
   // kMakeSlack bytes, and returns its end. Fields are copied with fixed-size moves, which may
   // read up to kMakeSlack bytes past the record's items (the reader's blocks have 64 bytes of
-  // slack) and write as far past the line. The line: the fields joined by the delimiter, with no line end. Blank items at
-  // the end are left off (the first field always stands); each field is quoted under -q, its
-  // quotes doubled. A byte that tavrenso would not read back as it is (LF, CR, Ctrl-Z; the
-  // delimiter without -q) is a problem, and what stands at to is then no line.
+  // slack) and write as far past the line. The line: the fields joined by the delimiter, with
+  // no line end. Blank items at the end are left off (the first field always stands); each
+  // field is quoted under -q, its quotes doubled. A byte that tavrenso would not read back as
+  // it is (LF, CR, Ctrl-Z; the delimiter without -q) is a problem, and what stands at to is
+  // then no line.
   unsigned char* make(unsigned char* record, unsigned char* to, LineProblem& problem);
   // The same into the maker's own buffer, read by line() and length().
   LineProblem make(unsigned char* record);

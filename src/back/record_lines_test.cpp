@@ -99,8 +99,8 @@ const LineCase kLineCases[] = {
     {"a 9 of spaces at the end is left off", {{'M', 1}, {'9', 3}}, "", "x   ", "x"},
     {"a first 9 of spaces is emptied", {{'9', 3}, {'M', 1}}, "", "    ", "", {1}},
     {"a 9 of width 0 is no notice", {{'9', 0}, {'M', 1}}, "", "x", ",x"},
-    {"every emptied 9 of a record is told", {{'9', 1}, {'9', 1}, {'9', 1}, {'M', 1}}, "q", "   x", "\"\",\"\",\"\",\"x\"",
-     {1, 2, 3}},
+    {"every emptied 9 of a record is told", {{'9', 1}, {'9', 1}, {'9', 1}, {'M', 1}}, "q", "   x",
+     "\"\",\"\",\"\",\"x\"", {1, 2, 3}},
     {"each type trimmed in one line", {{'9', 4}, {'Z', 4}, {'M', 4}, {'X', 4}, {'N', 5}}, "",
      "0042  -1ab  \xb1   \x82\x60\x81\x40 ", "42,-1,ab,\xb1,\x82\x60"},
     {"--keep-pads writes every item whole", kMMM, "k", "ab       ", "ab ,   ,   "},
@@ -129,7 +129,8 @@ TEST(LineMaker, MakesEachLineExactly) {
     EXPECT_EQ(c.problemItem, problem.item);
     if (problem) continue;
     EXPECT_EQ(hex(c.line), hex(std::string(reinterpret_cast<const char*>(lines.line()), lines.length())));
-    EXPECT_EQ(c.emptied, std::vector<std::int32_t>(lines.emptiedNumbers(), lines.emptiedNumbers() + lines.emptiedCount()));
+    const std::int32_t* emptied = lines.emptiedNumbers();
+    EXPECT_EQ(c.emptied, std::vector<std::int32_t>(emptied, emptied + lines.emptiedCount()));
   }
 }
 
@@ -155,7 +156,10 @@ std::string joinedLine(const Settings& settings, std::string record) {
     at += width;
   }
   std::string line;
-  for (std::size_t i = 0; i <= last && i < fields.size(); ++i) line += (i > 0 ? std::string(1, static_cast<char>(settings.delimiter)) : "") + fields[i];
+  for (std::size_t i = 0; i <= last && i < fields.size(); ++i) {
+    if (i > 0) line += static_cast<char>(settings.delimiter);
+    line += fields[i];
+  }
   return line;
 }
 

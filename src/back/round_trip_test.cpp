@@ -87,7 +87,7 @@ class Generator {
         return std::string(1, c);
       }
     }
-    if (kind < 12) return chance(50) ? std::string(1, static_cast<char>(s.delimiter)) : "\"";  // quoted below when needed
+    if (kind < 12) return chance(50) ? std::string(1, static_cast<char>(s.delimiter)) : "\"";  // quoted below
     if (kind < 14) return std::string(1, static_cast<char>(0xA1 + below(0xDF - 0xA1 + 1)));
     static const char* const kDoubleByte[] = {
         "\x82\xa0", "\x82\xf1", "\x83\x41", "\x83\x94", "\x83\x5c", "\x82\x60", "\x82\x81", "\x82\x4f",

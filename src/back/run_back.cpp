@@ -60,7 +60,9 @@ int convert(Run& run, const BackCommand& command, const char* version) {
   ReverseConversion conversion{run.files.input, lines, command.lineFeedOnly, run.files.output, run.standardOutput};
   if (const RecordFinding failed = reverseRecords(conversion)) return endConversion(run, failed);
   run.files.input.close();
-  if (!run.files.output.close()) return endConversion(run, {&msg::kOutputWriteFailed, 0, 0, 0, run.files.output.name()});
+  if (!run.files.output.close()) {
+    return endConversion(run, {&msg::kOutputWriteFailed, 0, 0, 0, run.files.output.name()});
+  }
   return 0;
 }
 
