@@ -82,3 +82,10 @@ case("a thousand records across blocks", defs="9,5\nM,95\n",
      out="".join(f"{i},r{i}\n" for i in range(1000)))
 case("a record of 200000 bytes", defs="M,100000\nM,100000\n", data="a" * 100000 + "b" + " " * 99999 + "\r\n",
      out="a" * 100000 + ",b\n")
+
+# the messages' form: Shift-JIS when redirected, UTF-8 on every stream when asked for
+case("TAVRENSO_MESSAGES=utf-8: an error and a notice in UTF-8", defs="9,2\nM,1\n", data="  a\r\n0,b\r\n",
+     out=",a\n", stdout=utf8_text(BLANK_NUMBER(1, 1)), err=utf8_text(DELIMITER_IN_ITEM(2, 1)), status=1,
+     env={"TAVRENSO_MESSAGES": "utf-8"})
+case("TAVRENSO_MESSAGES=sjis keeps the bytes", defs="M,2\n", data="ab\r\nc", out="ab\n", err=RECORD_CUT_SHORT(2, 4),
+     status=1, env={"TAVRENSO_MESSAGES": "sjis"})
