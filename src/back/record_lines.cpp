@@ -86,33 +86,50 @@ std::size_t fullWidthTextLength(const unsigned char* item, std::size_t width) {
   return keep;
 }
 
-// The item [item, end) inside the record [low, high), trimmed by its type. Inlined into each
-// of the line loops: as a call it costs a quarter of their instructions.
-[[gnu::always_inline]] inline ItemText trimmed(unsigned char type, unsigned char* item, unsigned char* end,
-                                               const unsigned char* low, const unsigned char* high) {
+// What each type takes off, as bits: tested one by one, they cost conditional branches, which
+// the fixed order of a record's types lets the processor predict; a switch on the type letter
+// compiles to a table jump, an indirect branch per item, which it predicts far worse
+// (callgrind's branch model: 46% of them missed).
+enum TrimBits : std::uint8_t {
+  kTrailingSpaces = 1,  // M, X
+  kLeadingSpaces = 2,   // Z
+  kLeadingZeros = 4,    // 9
+  kFullWidthPads = 8,   // N
+};
+
+std::uint8_t trimBitsOf(unsigned char type) {
   switch (type) {
-    case 'M':
-    case 'X': {
-      unsigned char* const last = skipBack(low, item, end, ' ');
-      return {item, last, last == item};
-    }
-    case 'Z': {
-      unsigned char* const first = skip(item, end, high, ' ');
-      return {first, end, first == end};
-    }
-    case '9': {
-      if (item == end || (*item == ' ' && skip(item, end, high, ' ') == end)) {
-        return {item, item, true};  // the blank form: no number at all
-      }
-      return {skip(item, end - 1, high, '0'), end, false};  // the last byte stays, a zero too
-    }
-    case 'N': {
-      unsigned char* const last = item + fullWidthTextLength(item, static_cast<std::size_t>(end - item));
-      return {item, last, last == item};
-    }
-    default:
-      return {item, end, false};
+    case 'M': case 'X': return kTrailingSpaces;
+    case 'Z': return kLeadingSpaces;
+    case '9': return kLeadingZeros;
+    case 'N': return kFullWidthPads;
+    default: return 0;
   }
+}
+
+// The item [item, end) inside the record [low, high), trimmed as the bits say. Inlined into
+// each of the line loops: as a call it costs a quarter of their instructions.
+[[gnu::always_inline]] inline ItemText trimmed(std::uint8_t bits, unsigned char* item, unsigned char* end,
+                                               const unsigned char* low, const unsigned char* high) {
+  if ((bits & kTrailingSpaces) != 0) {
+    unsigned char* const last = skipBack(low, item, end, ' ');
+    return {item, last, last == item};
+  }
+  if ((bits & kLeadingZeros) != 0) {
+    if (item == end || (*item == ' ' && skip(item, end, high, ' ') == end)) {
+      return {item, item, true};  // the blank form: no number at all
+    }
+    return {skip(item, end - 1, high, '0'), end, false};  // the last byte stays, a zero too
+  }
+  if ((bits & kLeadingSpaces) != 0) {
+    unsigned char* const first = skip(item, end, high, ' ');
+    return {first, end, first == end};
+  }
+  if ((bits & kFullWidthPads) != 0) {
+    unsigned char* const last = item + fullWidthTextLength(item, static_cast<std::size_t>(end - item));
+    return {item, last, last == item};
+  }
+  return {item, end, false};
 }
 
 // True when [p, end) may hold a byte of the stop set: LF, CR and Ctrl-Z, all below 0x20 like a
@@ -156,7 +173,7 @@ inline unsigned char* copyField(unsigned char* to, const unsigned char* from, st
 }  // namespace
 
 ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width) {
-  return trimmed(type, item, item + width, item, item + width);
+  return trimmed(trimBitsOf(type), item, item + width, item, item + width);
 }
 
 std::int64_t itemBytesOf(const ItemTable& table) {
@@ -175,7 +192,7 @@ LineMaker::LineMaker(const Settings& settings, LineOptions options)
   for (int i = 0; i < count_; ++i) {
     const ItemDef& def = settings.table.entries[static_cast<std::size_t>(i)];
     // --keep-pads: no type's trim, so every item is written whole and none is blank.
-    items_[i] = {options.keepPads ? static_cast<unsigned char>(0) : def.type, def.type == '9',
+    items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), def.type == '9',
                  static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0))};
   }
   itemBytes_ = static_cast<std::size_t>(itemBytesOf(settings.table));
@@ -237,13 +254,13 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Lin
   const Item* const items = items_;
   const unsigned char* const high = record + itemBytes_;
   unsigned char* item = record + items[0].width;
-  const ItemText first = trimmed(items[0].type, record, item, record, high);
+  const ItemText first = trimmed(items[0].trim, record, item, record, high);
   to = first.blank ? writeEmptyField<kQuoted>(to, 0) : writeText<kQuoted, kChecked>(to, first, 0, problem);
   if (kChecked && problem) return to;
   int blanks = 0;  // blank items since the last field written: left off unless a field follows
   for (int i = 1; i < count; ++i) {
     unsigned char* const end = item + items[i].width;
-    const ItemText text = trimmed(items[i].type, item, end, record, high);
+    const ItemText text = trimmed(items[i].trim, item, end, record, high);
     item = end;
     if (text.blank) {
       ++blanks;

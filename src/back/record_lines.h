@@ -87,7 +87,7 @@ class LineMaker {
 
  private:
   struct Item {
-    unsigned char type;  // 0 under --keep-pads: nothing trimmed
+    std::uint8_t trim;   // what its type takes off; 0 under --keep-pads
     bool number;         // a 9 item, whose blank form tavrenso reads back as zeros
     std::size_t width;  // a negative width counts as 0
   };
