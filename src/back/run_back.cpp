@@ -3,9 +3,9 @@
 #include "back/run_back.h"
 
 #include "back/back_command.h"
-#include "textio/messages.h"
 #include "back/record_reader.h"
 #include "setup/item_table.h"
+#include "textio/messages.h"
 
 namespace tavrenso {
 
