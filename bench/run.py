@@ -5,13 +5,15 @@
     bench/run.py --sizes [--rounds N]       the tool alone on A at 16, 128 and 1024 MB (default 3 rounds)
     bench/run.py 1000 --no-peers            tool, limit and tavrenso-check on 1 GB of A and B
 
-Builds the Release tool and tavrenso-check (build-release/ at the top of the repository) and the limit
-program, writes the workloads into a temporary folder under /tmp, checks that the peers' outputs equal the
-tool's byte for byte, then runs the commands interleaved (tool, limit, check, perl, mawk, gawk, tool, ...)
-and prints the medians of wall time, MB/s (10^6 bytes of input per second), each command's time relative to
-the tool's, the tool's relative to the limit's and the check's relative to the tool's, and peak RSS (from
-/usr/bin/time). Callgrind counts the tool's instructions per input byte on
-2 MB of A. The temporary folder is removed at the end (--keep leaves it).
+Builds the Release tool, tavrenso-check and tavrenso-back (build-release/ at the top of the repository)
+and the limit program, writes the workloads into a temporary folder under /tmp, checks that the peers'
+outputs equal the tool's byte for byte and that tavrenso-back's lines of the tool's records give the tool
+the same records, then runs the commands interleaved (tool, limit, check, back, perl, mawk, gawk, tool, ...)
+and prints the medians of wall time, MB/s (10^6 bytes of input per second; tavrenso-back's input is the
+tool's records), each command's time relative to the tool, the tool's relative to the limit and the
+check's relative to the tool, and peak RSS (from /usr/bin/time). Callgrind counts the instructions per
+input byte of the tool on 2 MB of A and of tavrenso-back on the records made of them. The temporary folder
+is removed at the end (--keep leaves it).
 """
 
 import argparse
@@ -30,6 +32,7 @@ ROOT = os.path.dirname(BENCH)
 BUILD = os.path.join(ROOT, "build-release")
 TOOL = os.path.join(BUILD, "tavrenso")
 CHECK = os.path.join(BUILD, "tavrenso-check")
+BACK = os.path.join(BUILD, "tavrenso-back")
 ENV = dict(os.environ, LC_ALL="C")
 TIME = "/usr/bin/time"                 # Debian package time
 
@@ -47,7 +50,8 @@ def run_quietly(argv, what):
 
 def build(work):
     run_quietly(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release"], "cmake configure")
-    run_quietly(["cmake", "--build", BUILD, "--target", "tavrenso", "tavrenso-check", "-j", str(os.cpu_count() or 2)],
+    run_quietly(["cmake", "--build", BUILD, "--target", "tavrenso", "tavrenso-check", "tavrenso-back", "-j",
+                 str(os.cpu_count() or 2)],
                 "cmake build")
     limit = os.path.join(work, "limit")
     run_quietly(["gcc", "-O2", "-o", limit, os.path.join(BENCH, "limit.c")], "building limit.c")
@@ -128,6 +132,9 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
         # The check reads the same input and writes its report; status 1: the workloads cut on purpose.
         Command("check", [CHECK] + quote + ["-f", definition, data, out("tool")], out("check"), to_stdout=True,
                 statuses=(0, 1)),
+        # The reverse: the tool's records (kept apart by check_outputs) back to text.
+        Command("back", [BACK] + quote + ["-f", definition, records_path(work, workload), out("back")],
+                out("back")),
     ]
     if workload != "A" or not peers:
         return commands
@@ -143,6 +150,21 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
     return commands
 
 
+def records_path(work, workload):
+    return os.path.join(work, "records-%s" % workload)
+
+
+def check_back(back, tool, records):
+    """tavrenso-back's lines must give the tool the same records again."""
+    again = tool.output + ".again"
+    argv = [TOOL] + [w for w in tool.argv[1:] if w == "-q"] + ["-f", back.argv[-3], back.output, again]
+    status = subprocess.call(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV)
+    same = status == 0 and subprocess.call(["cmp", "-s", records, again]) == 0
+    print("  back: %d bytes of lines, %s" % (
+        os.path.getsize(back.output), "read back by tavrenso as the same records" if same else "ROUND TRIP DIFFERS"))
+    os.unlink(again)
+
+
 def check_outputs(commands, expected_bytes):
     """The first run of each command warms the page cache and gives the outputs to compare."""
     tool = commands[0]
@@ -150,9 +172,14 @@ def check_outputs(commands, expected_bytes):
     size = os.path.getsize(tool.output)
     print("  tavrenso: exit 0, %d bytes (%s)" % (
         size, "as expected" if size == expected_bytes else "EXPECTED %d" % expected_bytes))
+    back = next(c for c in commands if c.name == "back")
+    shutil.copyfile(tool.output, back.argv[-2])
     for command in commands[1:]:
         command.run()
         if command.name in ("limit", "check"):
+            continue
+        if command is back:
+            check_back(back, tool, back.argv[-2])
             continue
         same = subprocess.run(["cmp", tool.output, command.output], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT)
@@ -172,7 +199,7 @@ def measure(commands, rounds):
         os.unlink(command.output)
 
 
-def print_table(commands, input_bytes):
+def print_table(commands, input_bytes, record_bytes):
     tool = commands[0]
     tool_time = statistics.median(tool.seconds)
     limit_time = statistics.median(commands[1].seconds)
@@ -180,13 +207,22 @@ def print_table(commands, input_bytes):
     for command in commands:
         median = statistics.median(command.seconds)
         ratio = "%.2f" % (median / tool_time)
+        read = record_bytes if command.name == "back" else input_bytes
         print("  %-9s %9.3f %9.1f %10s %8.2f MiB" % (
-            command.name, median, input_bytes / median / 1e6, ratio, max(command.rss) / 1024))
+            command.name, median, read / median / 1e6, ratio, max(command.rss) / 1024))
     print("  tavrenso / limit: %.2f (time of the tool over the time of the copy limit)" %
           (tool_time / limit_time))
     check = next(c for c in commands if c.name == "check")
     print("  check / tavrenso: %.2f (time of tavrenso-check over the time of the conversion)" %
           (statistics.median(check.seconds) / tool_time))
+    print("  back: tavrenso-back on the tool's records (%.1f MB, its MB/s counts them)" % (record_bytes / 1e6))
+
+
+def callgrind(argv, folder, what):
+    report = os.path.join(folder, "callgrind.out")
+    run_quietly(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + argv, what)
+    with open(report) as f:
+        return int(re.search(r"^(?:summary|totals):\s*(\d+)", f.read(), re.M).group(1))
 
 
 def instructions_per_byte(work):
@@ -195,14 +231,14 @@ def instructions_per_byte(work):
         return
     folder = os.path.join(work, "small")
     data, definition = generate("A", 2, folder)
-    report = os.path.join(folder, "callgrind.out")
-    run_quietly(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report,
-                 TOOL, "-f", definition, data, os.path.join(folder, "out")], "callgrind")
-    with open(report) as f:
-        totals = re.search(r"^(?:summary|totals):\s*(\d+)", f.read(), re.M)
+    records = os.path.join(folder, "records")
+    count = callgrind([TOOL, "-f", definition, data, records], folder, "callgrind")
     size = os.path.getsize(data)
-    print("  callgrind on %.1f MB of A: %d instructions, %.2f per input byte" % (
-        size / 1e6, int(totals.group(1)), int(totals.group(1)) / size))
+    print("  callgrind on %.1f MB of A: %d instructions, %.2f per input byte" % (size / 1e6, count, count / size))
+    count = callgrind([BACK, "-f", definition, records, os.path.join(folder, "lines")], folder, "callgrind")
+    size = os.path.getsize(records)
+    print("  callgrind, tavrenso-back on its %.1f MB of records: %d instructions, %.2f per input byte" % (
+        size / 1e6, count, count / size))
     shutil.rmtree(folder)
 
 
@@ -228,8 +264,9 @@ def compare(size_mb, rounds, work, limit, peers=True):
         commands = workload_commands(workload, data, definition, limit, work, expected, peers)
         check_outputs(commands, expected)
         measure(commands, rounds)
-        print_table(commands, input_bytes)
+        print_table(commands, input_bytes, expected)
         shutil.rmtree(os.path.join(work, workload))
+        os.unlink(records_path(work, workload))
     print()
     instructions_per_byte(work)
 

@@ -35,6 +35,15 @@ extern const Message kItemTypeInvalid;       // guard in the item writer
 extern const Message kBlankItemTypeInvalid;  // guard in the blank item writer
 extern const Message kOutputWriteFailed;     // writing or closing the output failed
 extern const Message kInputReadFailed;       // reading the input file failed
+extern const Message kBackUsage;             // the usage text of tavrenso-back, plain ASCII, with its version
+extern const Message kBackVersion;           // the answer to --version
+extern const Message kRecordTooLong;         // the definition's records are longer than tavrenso-back reads
+extern const Message kRecordEndNotCrLf;      // a record's last two bytes are not CR LF
+extern const Message kRecordEndNotLf;        // with --lf, a record's last byte is not LF
+extern const Message kRecordCutShort;        // the input ends inside a record
+extern const Message kDelimiterInItem;       // without -q, an item holds the delimiter
+extern const Message kLineBreakInItem;       // an item holds CR, LF or Ctrl-Z
+extern const Message kBlankNumberNotice;     // a 9 item of spaces written as an empty field
 
 }  // namespace msg
 }  // namespace tavrenso

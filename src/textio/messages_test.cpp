@@ -105,6 +105,15 @@ const std::map<std::string, const Message*> kTable = {
     {"kBlankItemTypeInvalid", &msg::kBlankItemTypeInvalid},
     {"kOutputWriteFailed", &msg::kOutputWriteFailed},
     {"kInputReadFailed", &msg::kInputReadFailed},
+    {"kBackUsage", &msg::kBackUsage},
+    {"kBackVersion", &msg::kBackVersion},
+    {"kRecordTooLong", &msg::kRecordTooLong},
+    {"kRecordEndNotCrLf", &msg::kRecordEndNotCrLf},
+    {"kRecordEndNotLf", &msg::kRecordEndNotLf},
+    {"kRecordCutShort", &msg::kRecordCutShort},
+    {"kDelimiterInItem", &msg::kDelimiterInItem},
+    {"kLineBreakInItem", &msg::kLineBreakInItem},
+    {"kBlankNumberNotice", &msg::kBlankNumberNotice},
 };
 
 TEST(Messages, AreTheirListedTextsInCodePage932AndUtf8) {

@@ -108,7 +108,8 @@ bool TextReader::readBlock() {
     return false;
   }
   unsigned char* end = begin + got;
-  if (auto* stop = static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, static_cast<std::size_t>(got)))) {
+  const auto size = static_cast<std::size_t>(got);
+  if (auto* stop = keepCtrlZ_ ? nullptr : static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, size))) {
     end = stop;
     ended_ = true;
     endedAtCtrlZ_ = true;

@@ -61,6 +61,12 @@ class TextReader {
   // at every byte anyway (the record scanner: cheaper than moving each line's bytes).
   // readByte and readLine then deliver CRs too.
   void keepCarriageReturns() { keepCarriageReturns_ = true; }
+  // Delivers the file's bytes as they stand: no CR dropped and no end at a Ctrl-Z. For data
+  // that is no text (fixed-length records, whose items may hold any byte).
+  void keepEveryByte() {
+    keepCarriageReturns_ = true;
+    keepCtrlZ_ = true;
+  }
   // True once a read has failed: the reader then delivers no more data.
   bool failed() const { return failed_; }
   // True once the data has ended at a Ctrl-Z byte rather than at the end of the file.
@@ -91,6 +97,7 @@ class TextReader {
   unsigned char* end_ = nullptr;
   bool blockHasNul_ = true;
   bool keepCarriageReturns_ = false;
+  bool keepCtrlZ_ = false;
   bool ended_ = true;
   bool failed_ = false;
   bool endedAtCtrlZ_ = false;

@@ -44,6 +44,19 @@ TEST(TextReader, TranslatesAtEveryBlockSize) {
   }
 }
 
+TEST(TextReader, KeepsEveryByteWhenAskedAtEveryBlockSize) {
+  const std::string data("a\r\n\x1a\r\x1a\0b\r", 9);
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), size);
+    reader.keepEveryByte();
+    std::string out;
+    for (int c = reader.readByte(); c != kEndOfData; c = reader.readByte()) out += static_cast<char>(c);
+    EXPECT_EQ(data, out) << "block " << size;
+    EXPECT_FALSE(reader.endedAtCtrlZ());
+  }
+}
+
 TEST(TextReader, ReadLineComesInPiecesOfCapacityLessOne) {
   const std::string data = "abcdef\ngh";
   TextReader reader;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiled with mingw-w64 into one self-contained tavrenso.exe,
-# then the whole end-to-end suite run through Wine with the same expectations as on Linux.
+# The Windows build: cross-compiled with mingw-w64 into self-contained tavrenso.exe and
+# tavrenso-back.exe, then both end-to-end suites run through Wine with the same expectations
+# as on Linux.
 set -euo pipefail
 source "$(dirname "$0")/../packages.sh"
 
@@ -15,7 +16,7 @@ locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || as_root localedef -i ja_JP -f
 
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DTAVRENSO_WERROR=ON >/dev/null
-cmake --build build/windows --target tavrenso tavrenso-check -j "$JOBS"
+cmake --build build/windows --target tavrenso tavrenso-check tavrenso-back -j "$JOBS"
 
 WINEPREFIX="$(mktemp -d)/wine"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -27,3 +28,4 @@ trap '/usr/lib/wine/wineserver -k || true' EXIT
 LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe
 LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows --tables tests/e2e_check \
   /usr/lib/wine/wine64 build/windows/tavrenso-check.exe
+LC_ALL=ja_JP.UTF-8 python3 tests/e2e_back/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso-back.exe

@@ -1,0 +1,337 @@
+// Whole runs of tavrenso-back in process, driven by libFuzzer, in two modes.
+//
+// Records: one input becomes the options, a definition file and a record file; the run goes
+// through the real command line and real files, and afterwards the rules that hold for every
+// run are checked, and the same run in memory with other block and buffer sizes must give the
+// same bytes.
+// Round trip: the data is delimited text instead. tavrenso converts it in memory; where it
+// did so without a cut or a scrub (and the text is whole Shift-JIS characters without NUL),
+// tavrenso-back's lines of the records must give tavrenso the same records again.
+//
+// An input:
+//   byte 0  option bits: 1 -t, 2 -q, 4 --lf (round trip: -u), 8 --keep-pads, 16 round trip;
+//           bits 5-6: the command line: 0 "-opts -f def in out", 1 "in --long out -opts -f def",
+//           2 the output names the input, 3 the output names the definition file
+//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes)
+//   then    the definition file, up to the first kSeparator byte; after it, the data
+//
+// The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
+
+#include <dirent.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "back/record_reader.h"
+#include "back/run_back.h"
+#include "convert/item_writers.h"
+#include "convert/record_scanner.h"
+#include "convert/width_tables.h"
+#include "setup/item_table.h"
+#include "textio/messages.h"
+
+namespace tavrenso {
+namespace {
+
+constexpr unsigned char kSeparator = 0x1D;
+constexpr std::array<std::size_t, 8> kSizes = {1, 2, 3, 7, 64, 512, 4096, 65536};
+// Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
+constexpr std::int64_t kMaxBytes = 1 << 20;
+
+struct MemFile {
+  int fd = -1;
+  std::string name;
+};
+
+MemFile makeFile(const char* label) {
+  MemFile f;
+  f.fd = ::memfd_create(label, 0);
+  if (f.fd < 0) {
+    std::perror("memfd_create");
+    std::abort();
+  }
+  f.name = "/proc/self/fd/" + std::to_string(f.fd);
+  return f;
+}
+
+void rewrite(const MemFile& f, const std::string& bytes) {
+  if (::ftruncate(f.fd, 0) != 0 ||
+      ::pwrite(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    std::perror("rewriting a memfd");
+    std::abort();
+  }
+}
+
+std::string contents(const MemFile& f) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) std::abort();
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  if (::pread(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
+  return bytes;
+}
+
+// The descriptors open on the run's files (the memfds, reopened by name): after a run only
+// the harness's own three are left.
+int runFilesOpen() {
+  int count = 0;
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (fds == nullptr) std::abort();
+  while (const dirent* entry = ::readdir(fds)) {
+    char target[64] = {};
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    if (::readlink(link.c_str(), target, sizeof target - 1) < 0) continue;
+    if (std::strncmp(target, "/memfd:", 7) == 0) ++count;
+  }
+  ::closedir(fds);
+  return count;
+}
+
+struct Files {
+  MemFile definition = makeFile("definition");
+  MemFile input = makeFile("input");
+  MemFile output = makeFile("output");
+};
+
+struct Outcome {
+  int status = -1;
+  std::string output, notices, errors;
+};
+
+// What a broken rule reports besides its name, so that a crash file explains itself.
+const Outcome* reported = nullptr;
+
+std::string dump(const char* label, const std::string& bytes) {
+  std::string text = std::string(label) + " (" + std::to_string(bytes.size()) + " bytes):";
+  for (std::size_t i = 0; i < bytes.size() && i < 4096; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    text += i % 32 == 0 ? "\n  " : " ";
+    text += "0123456789abcdef"[b >> 4];
+    text += "0123456789abcdef"[b & 15];
+  }
+  return text + "\n";
+}
+
+void check(bool holds, const char* rule) {
+  if (holds) return;
+  std::string text = std::string("broken rule: ") + rule + "\n";
+  if (reported != nullptr) {
+    text += "status " + std::to_string(reported->status) + "\n";
+    text += dump("output", reported->output) + dump("standard output", reported->notices) +
+            dump("standard error", reported->errors);
+  }
+  (void)std::fputs(text.c_str(), stderr);
+  std::abort();
+}
+
+std::string message(const Message& m, const std::string& word) {
+  std::string bytes;
+  TextWriter writer;
+  writer.openMemory(&bytes, 0);
+  writer.writeMessage(m, {word.c_str()});
+  return bytes;
+}
+
+// The table as loadItemTable builds it, or false when the set-up must fail on it.
+bool loadTable(const std::string& definition, ItemTable& table) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  return !loadItemTable(reader, table);
+}
+
+Outcome reverseInMemory(const Settings& settings, LineOptions options, bool lineFeedOnly, const std::string& records,
+                        std::size_t blockSize, std::size_t bufferSize) {
+  Outcome o;
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(records.data()), records.size(), blockSize);
+  reader.keepEveryByte();
+  TextWriter output, notices, errors;
+  output.openMemory(&o.output, bufferSize);
+  notices.openMemory(&o.notices, 512);
+  errors.openMemory(&o.errors, 0);
+  LineMaker lines(settings, options);
+  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices};
+  const RecordFinding failed = reverseRecords(conversion);
+  if (failed) writeRecordFinding(errors, failed);
+  o.status = failed ? 1 : 0;
+  output.close();
+  notices.close();
+  return o;
+}
+
+std::vector<std::string> commandLine(unsigned layout, const std::string& letters,
+                                     const std::vector<std::string>& longs, const Files& f) {
+  std::vector<std::string> words;
+  const std::string options = "-" + letters;
+  switch (layout) {
+    case 0: words = {options, "-f", f.definition.name, f.input.name, f.output.name}; break;
+    case 1: words = {f.input.name, f.output.name, options, "-f", f.definition.name}; break;
+    case 2: words = {options, "-f", f.definition.name, f.input.name, f.input.name}; break;
+    default: words = {options, "-f", f.definition.name, f.input.name, f.definition.name}; break;
+  }
+  words.insert(words.begin() + (layout == 1 ? 1 : 0), longs.begin(), longs.end());
+  return words;
+}
+
+void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, const std::string& records) {
+  static const Files files;
+  const bool tab = (bits & 1) != 0, quoted = (bits & 2) != 0, lineFeedOnly = (bits & 4) != 0;
+  const bool keepPads = (bits & 8) != 0;
+  const unsigned layout = (bits >> 5) & 3;
+  Settings settings;
+  const bool loads = loadTable(definition, settings.table);
+  const std::int64_t length = itemBytesOf(settings.table) + (lineFeedOnly ? 1 : 2);
+  if (loads && length > kMaxBytes) return;
+
+  rewrite(files.definition, definition);
+  rewrite(files.input, records);
+  rewrite(files.output, "left over");
+  std::string letters = tab ? "t" : "c";
+  if (quoted) letters += 'q';
+  std::vector<std::string> longs;
+  if (lineFeedOnly) longs.emplace_back("--lf");
+  if (keepPads) longs.emplace_back("--keep-pads");
+  Run run;
+  run.files.inputBlockSize = kSizes[sizes & 7];
+  run.files.outputBufferSize = kSizes[(sizes >> 3) & 7];
+  Outcome got;
+  run.standardOutput.openMemory(&got.notices, 512);
+  run.standardError.openMemory(&got.errors, 0);
+  got.status = runBack(run, commandLine(layout, letters, longs, files), "0");
+  run.standardOutput.close();
+  run.standardError.close();
+  got.output = contents(files.output);
+  reported = &got;
+
+  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
+  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
+  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
+  check(runFilesOpen() == 3, "every file is closed after the run");
+  check(contents(files.input) == records && contents(files.definition) == definition, "the inputs stay untouched");
+  if (layout >= 2) {
+    check(got.status == 1, "the output may not name an input");
+    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)
+                                     : message(msg::kOutputIsDefinition, files.definition.name)),
+          "the same-file message names the output word");
+    return;
+  }
+  if (!loads || length > kMaxRecordLength) {
+    check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
+    return;
+  }
+
+  settings.delimiter = tab ? '\t' : ',';
+  settings.quoted = quoted;
+  const Outcome again = reverseInMemory(settings, {keepPads}, lineFeedOnly, records, kSizes[(sizes + 3) & 7],
+                                        kSizes[((sizes >> 3) + 5) & 7]);
+  check(again.status == got.status && again.output == got.output && again.notices == got.notices,
+        "the same bytes whatever the block and buffer sizes");
+  const auto whole = static_cast<std::int64_t>(records.size()) / length;
+  std::int64_t lines = 0;
+  for (std::size_t at = 0; (at = got.output.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  check(std::count(got.output.begin(), got.output.end(), '\n') == lines &&
+            std::count(got.output.begin(), got.output.end(), '\r') == lines,
+        "lines end in CR LF and hold neither CR nor LF");
+  check(got.output.empty() || got.output.ends_with("\r\n"), "only whole lines are written");
+  if (got.status == 0) {
+    check(static_cast<std::int64_t>(records.size()) % length == 0, "a complete run reads whole records");
+    check(lines == whole, "a complete run writes one line per record");
+  } else {
+    check(lines <= whole, "a stopped run writes no line for the record it stopped at");
+  }
+}
+
+// Hears the fields tavrenso reads, to tell whether the round trip applies to them.
+class FieldJudge final : public ConversionObserver {
+ public:
+  explicit FieldJudge(const ItemTable& table) : table_(table) {}
+  bool applies = true;
+
+  void field(std::int32_t, int index, const unsigned char* text, std::size_t length) override {
+    if (index >= table_.count || std::memchr(text, 0, length) != nullptr) {
+      applies = false;
+      return;
+    }
+    std::size_t i = 0;
+    while (i < length) i += isLeadByte(text[i]) ? 2 : 1;
+    if (i != length) applies = false;  // half a character at the end
+    const ItemDef& item = table_.entries[static_cast<std::size_t>(index)];
+    std::vector<unsigned char> converted(2 * length + 1);
+    std::size_t size = length;
+    if (item.type == 'N') size = toFullWidth(text, length, converted.data());
+    if (item.type == 'X') size = toHalfWidthKatakana(text, length, converted.data());
+    if (static_cast<std::int64_t>(size) > std::max<std::int32_t>(item.width, 0)) applies = false;  // a cut
+    if (size > kMaxFieldLength) applies = false;  // tavrenso could not read it back
+  }
+  void recordEnd(std::int32_t, int, bool, bool) override {}
+  void error(const Finding&) override { applies = false; }
+
+ private:
+  const ItemTable& table_;
+};
+
+Outcome convertInMemory(const Settings& settings, const std::string& text, ConversionObserver* observer) {
+  Outcome o;
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 61);
+  TextWriter output, noticeText;
+  output.openMemory(&o.output, 4096);
+  noticeText.openMemory(&o.notices, 0);
+  NoticeWriter notices(noticeText);
+  ConversionSink sink{output, notices};
+  Conversion conversion{settings, reader, sink};
+  o.status = convertRecords(conversion, observer) ? 1 : 0;
+  output.close();
+  return o;
+}
+
+void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition, const std::string& text) {
+  Settings settings;
+  if (!loadTable(definition, settings.table) || settings.table.count == 0) return;
+  if (itemBytesOf(settings.table) + 2 > kMaxRecordLength) return;
+  settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
+  settings.quoted = (bits & 2) != 0;
+  settings.upperCase = (bits & 4) != 0;
+  FieldJudge judge(settings.table);
+  const Outcome records = convertInMemory(settings, text, &judge);
+  if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
+  if (static_cast<std::int64_t>(records.output.size()) > kMaxBytes) return;
+  const Outcome lines = reverseInMemory(settings, {}, false, records.output, kSizes[sizes & 7],
+                                        kSizes[(sizes >> 3) & 7]);
+  reported = &lines;
+  check(lines.status == 0, "tavrenso-back reads back what tavrenso wrote");
+  const Outcome again = convertInMemory(settings, lines.output, nullptr);
+  reported = &again;
+  check(again.status == 0 && again.notices.empty(), "tavrenso reads tavrenso-back's lines without a message");
+  // An emptied 9 of spaces comes back as zeros, and tavrenso-back said so: only then may they differ.
+  if (lines.notices.empty()) check(again.output == records.output, "the round trip gives the same records");
+}
+
+int fuzzOne(const unsigned char* data, std::size_t size) {
+  reported = nullptr;
+  if (size < 2) return -1;
+  const auto* split = static_cast<const unsigned char*>(std::memchr(data + 2, kSeparator, size - 2));
+  const std::string definition(data + 2, split == nullptr ? data + size : split);
+  const std::string rest(split == nullptr ? data + size : split + 1, data + size);
+  if ((data[0] & 16) != 0) {
+    fuzzRoundTrip(data[0], data[1], definition, rest);
+  } else {
+    fuzzRecords(data[0], data[1], definition, rest);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tavrenso
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  return tavrenso::fuzzOne(data, size);
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of fuzz_back into fuzz/corpus_back/, one file per case.
+
+Each seed is laid out as fuzz_back.cpp reads it: an option byte (with the command-line order in
+bits 5-6), a byte of sizes, the definition file, the separator 0x1D, the data: records, or in the
+round-trip mode delimited text for tavrenso.
+"""
+import pathlib
+
+T, Q, LF, KEEP, ROUND = 1, 2, 4, 8, 16
+UPPER = LF  # in the round-trip mode
+
+
+def layout(n):
+    return n << 5
+
+
+def sizes(block, buffer):
+    """Indexes into kSizes (1 2 3 7 64 512 4096 65536)."""
+    return block | buffer << 3
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CUSTOMERS_DEF = (ROOT / "examples" / "customers.def").read_bytes()
+
+SEEDS = {
+    "customers_records": (Q, sizes(7, 7), CUSTOMERS_DEF,
+                          (ROOT / "tests" / "e2e" / "cases" / "customers.dat").read_bytes()),
+    "customers_round_trip": (ROUND | Q, sizes(5, 5), CUSTOMERS_DEF, (ROOT / "examples" / "customers.csv").read_bytes()),
+    "every_type_trimmed": (0, sizes(3, 2), b"9,4\nZ,4\nM,4\nX,4\nN,5\n", sjis("0042  -1ab  ｱ   Ａ　 \r\n")),
+    "blank_items": (Q, sizes(1, 1), b"M,3\n9,3\nM,3\n9,2\n", b"      ab   \r\n" + b" " * 11 + b"\r\n"),
+    "stops_in_items": (0, sizes(4, 4), b"M,3\nM,3\n", b"a,b   \r\na\nb\r\x1a\r\n"),
+    "tab_and_quotes": (T | Q, sizes(6, 3), b"M,4\nM,4\n", b'a\t"b"",c\r\n'),
+    "lf_records": (LF, sizes(2, 2), b"M,2\nN,4\n", sjis("ab山田\ncdＡ　\n")),
+    "keep_pads": (KEEP, sizes(7, 7), b"9,3\nN,5\n", sjis("   Ａ　 \r\n")),
+    "short_tail": (0, sizes(3, 1), b"M,2\n", b"ab\r\ncd\r"),
+    "record_across_blocks": (0, sizes(4, 4), b"M,100\n", b"x" * 100 + b"\r\n" + b"y" * 99 + b" \r\n"),
+    "output_names_input": (layout(2), sizes(7, 7), b"M,1\n", b"a\r\n"),
+    "output_names_definition": (layout(3), sizes(7, 7), b"M,1\n", b"a\r\n"),
+    "names_after_options": (Q | layout(1), sizes(7, 7), b"M,2\n", b"ab\r\n"),
+    "too_long_a_record": (0, sizes(7, 7), b"M,1048575\n", b""),
+    "round_trip_all_types": (ROUND | UPPER, sizes(4, 5), sjis("9,5\nZ,6\nM,8\nX,10\nN,12\n"),
+                             sjis("42,-7,abc,さとう,山田\n007,,Ab C,ｶﾞｷﾞ,ABC\n,,,,\n")),
+    "round_trip_tab_quoted": (ROUND | T | Q, sizes(3, 6), b"M,6\nM,6\n9,4\n", b'"a\tb","c""d",12\n\t\n'),
+}
+
+if __name__ == "__main__":
+    corpus = pathlib.Path(__file__).resolve().parent / "corpus_back"
+    corpus.mkdir(exist_ok=True)
+    for name, (options, size_bits, definition, data) in SEEDS.items():
+        (corpus / name).write_bytes(bytes([options, size_bits]) + definition + b"\x1d" + data)

@@ -1,0 +1,49 @@
+// tavrenso-back's long options, taken out before tavrenso's word rules read the rest.
+
+#include "back/back_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrenso {
+namespace {
+
+using Ask = BackCommand::Ask;
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> words;
+  Ask ask;
+  std::vector<std::string> left;  // the words for tavrenso's rules
+  bool keepPads = false, lineFeedOnly = false;
+};
+const CommandCase kCommandCases[] = {
+    {"no long option", {"-q", "-f", "def", "in", "out"}, Ask::Run, {"-q", "-f", "def", "in", "out"}},
+    {"long options anywhere", {"--lf", "-f", "def", "in", "--keep-pads", "out"}, Ask::Run, {"-f", "def", "in", "out"},
+     true, true},
+    {"--help asks for help alone", {"-f", "def", "--help", "in"}, Ask::Help, {"-f", "def"}},
+    {"--version asks for the version", {"--version", "--help"}, Ask::Version, {}},
+    {"an unknown long option asks for the usage", {"--lf", "--quote", "--help"}, Ask::Usage, {}, false, true},
+    {"-- alone is an unknown long option", {"-f", "def", "--", "in", "out"}, Ask::Usage, {"-f", "def"}},
+    {"long options are case-sensitive", {"--LF"}, Ask::Usage, {}},
+    {"- alone is left to tavrenso's rules", {"-", "-f", "def"}, Ask::Run, {"-", "-f", "def"}},
+    {"-u and -p become letters no program knows", {"-tU", "-p", "-qf", "def"}, Ask::Run, {"-t?", "-?", "-qf", "def"}},
+    {"names are never changed", {"up", "-f", "pu"}, Ask::Run, {"up", "-f", "pu"}},
+    {"an empty word stays", {"", "-f", "def"}, Ask::Run, {"", "-f", "def"}},
+};
+
+TEST(BackCommand, TakesOutLongOptions) {
+  for (const CommandCase& c : kCommandCases) {
+    SCOPED_TRACE(c.name);
+    const BackCommand command = readBackCommand(c.words);
+    EXPECT_EQ(c.ask, command.ask);
+    EXPECT_EQ(c.left, command.words);
+    EXPECT_EQ(c.keepPads, command.line.keepPads);
+    EXPECT_EQ(c.lineFeedOnly, command.lineFeedOnly);
+  }
+}
+
+}  // namespace
+}  // namespace tavrenso

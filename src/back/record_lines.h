@@ -1,0 +1,115 @@
+// Record lines: the items of one fixed-length record turned back into one delimited line that
+// tavrenso reads as the same record. Pure: bytes in, bytes out.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "convert/byte_search.h"
+#include "setup/settings.h"
+#include "textio/messages.h"
+
+namespace tavrenso {
+
+// What a line carries of one item: [begin, end) of the item's bytes. Blank: the item is the form
+// tavrenso writes for a field that a line did not supply (spaces; full-width spaces for N).
+struct ItemText {
+  unsigned char* begin;
+  unsigned char* end;
+  bool blank;
+};
+
+// The item's bytes without the pad that tavrenso puts around a field of its type:
+//   M, X  trailing spaces
+//   N     a final single-byte space, then trailing full-width spaces (81 40); only whole
+//         characters count, walked from the item's first byte by lead bytes
+//   Z     leading spaces
+//   9     leading zeros, never the last byte; an item of spaces is blank and carries nothing
+// The bytes in between are never changed.
+ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width);
+
+// The longest record tavrenso-back takes, its line end counted: a whole record is held in
+// memory, and its line in twice as much.
+inline constexpr std::int64_t kMaxRecordLength = 1 << 20;
+
+// The bytes of the table's items in every record, its line end not counted (a negative width
+// counts as 0).
+std::int64_t itemBytesOf(const ItemTable& table);
+
+// What tavrenso-back writes besides the settings of the command line.
+struct LineOptions {
+  bool keepPads = false;  // every item whole: no trimming, no blank item left off
+};
+
+// Why a record has no line: which message, and the 1-based item that holds the byte.
+struct LineProblem {
+  const Message* message = nullptr;
+  std::int32_t item = 0;
+
+  explicit operator bool() const { return message != nullptr; }
+};
+
+// What a line's making may read past its record's items and write past its end.
+inline constexpr std::size_t kMakeSlack = 32;
+
+// Makes one line per record: into the caller's memory (the output's buffer, which spares a copy
+// per record) or into a buffer of its own, sized once for the table's longest line.
+class LineMaker {
+ public:
+  // The table's records must be no longer than kMaxRecordLength.
+  LineMaker(const Settings& settings, LineOptions options);
+
+  // The bytes of the table's items in a record, its line end not counted.
+  std::size_t itemBytes() const { return itemBytes_; }
+  // The longest line a record can give: every item byte a doubled quote.
+  std::size_t maxLineLength() const { return maxLineLength_; }
+
+  // Makes the line of record[0..itemBytes()) at to, which has room for maxLineLength() +
+  // kMakeSlack bytes, and returns its end. Fields are copied with fixed-size moves, which may
+  // read up to kMakeSlack bytes past the record's items (the reader's blocks have 64 bytes of
+  // slack) and write as far past the line. The line: the fields joined by the delimiter, with
+  // no line end. Blank items at the end are left off (the first field always stands); each
+  // field is quoted under -q, its quotes doubled. A byte that tavrenso would not read back as
+  // it is (LF, CR, Ctrl-Z; the delimiter without -q) is a problem, and what stands at to is
+  // then no line.
+  unsigned char* make(unsigned char* record, unsigned char* to, LineProblem& problem);
+  // The same into the maker's own buffer, read by line() and length().
+  LineProblem make(unsigned char* record);
+  const unsigned char* line() const { return line_.get(); }
+  std::size_t length() const { return length_; }
+
+  // The 9 items of spaces that the last line carries as empty fields, which tavrenso will fill
+  // with zeros: their 1-based numbers, in order.
+  const std::int32_t* emptiedNumbers() const { return emptied_; }
+  int emptiedCount() const { return emptiedCount_; }
+
+ private:
+  struct Item {
+    std::uint8_t trim;   // what its type takes off; 0 under --keep-pads
+    bool number;         // a 9 item, whose blank form tavrenso reads back as zeros
+    std::size_t width;  // a negative width counts as 0
+  };
+  template <bool kQuoted, bool kChecked>
+  unsigned char* makeLine(unsigned char* record, unsigned char* to, LineProblem& problem);
+  template <bool kQuoted, bool kChecked>
+  unsigned char* writeText(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
+  unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
+  template <bool kQuoted>
+  unsigned char* writeEmptyField(unsigned char* to, int index);
+
+  Item items_[kMaxItems];
+  int count_ = 0;
+  std::size_t itemBytes_ = 0;
+  std::size_t maxLineLength_ = 0;
+  unsigned char delimiter_;
+  bool quoted_;
+  ByteSet stops_;  // LF, CR, Ctrl-Z, and the quote under -q or else the delimiter
+  std::unique_ptr<unsigned char[]> line_;
+  std::size_t length_ = 0;
+  std::int32_t emptied_[kMaxItems];
+  int emptiedCount_ = 0;
+};
+
+}  // namespace tavrenso

@@ -1,0 +1,101 @@
+// The reverse conversion's one pass over its input.
+
+#include "back/record_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "textio/messages.h"
+
+namespace tavrenso {
+
+static_assert(TextReader::kReadSlack >= kMakeSlack, "a line is made of a record in place in the reader's block");
+
+RecordReader::RecordReader(TextReader& input, std::size_t recordLength) : input_(input), length_(recordLength) {}
+
+unsigned char* RecordReader::next() {
+  unsigned char* const start = input_.next();
+  if (static_cast<std::size_t>(input_.end() - start) >= length_) {
+    input_.skipTo(start + length_);
+    return start;
+  }
+  if (!input_.refill()) return nullptr;
+  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(length_ + kMakeSlack);
+  std::size_t have = 0;
+  while (have < length_) {
+    if (!input_.refill()) {
+      leftOver_ = have;
+      return nullptr;
+    }
+    const std::size_t n = std::min(static_cast<std::size_t>(input_.end() - input_.next()), length_ - have);
+    std::memcpy(spill_.get() + have, input_.next(), n);
+    input_.skipTo(input_.next() + n);
+    have += n;
+  }
+  return spill_.get();
+}
+
+void writeRecordFinding(TextWriter& out, const RecordFinding& finding) {
+  FormatArg args[3] = {0, 0, 0};
+  int count = 0;
+  for (const char* field = finding.message->fields; *field != 0 && count < 3; ++field) {
+    switch (*field) {
+      case 'l': args[count++] = finding.record; break;
+      case 'i': args[count++] = finding.item; break;
+      case 'n': args[count++] = finding.offset; break;
+      default: args[count++] = finding.name == nullptr ? "" : finding.name; break;
+    }
+  }
+  switch (count) {
+    case 0: out.writeMessage(*finding.message); break;
+    case 1: out.writeMessage(*finding.message, {args[0]}); break;
+    case 2: out.writeMessage(*finding.message, {args[0], args[1]}); break;
+    default: out.writeMessage(*finding.message, {args[0], args[1], args[2]}); break;
+  }
+}
+
+namespace {
+
+// Makes the record's line in the output's own buffer when it has room (the common case: no copy
+// of the line), else in the line maker's buffer, which is then written: so the buffer still goes
+// out whole, in writes of its full size.
+LineProblem writeLine(ReverseConversion& c, unsigned char* record) {
+  LineProblem problem;
+  if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= c.lines.maxLineLength() + kMakeSlack) {
+    unsigned char* const end = c.lines.make(record, c.output.cursor(), problem);
+    if (!problem) c.output.moveCursor(end);  // else the bytes at the cursor were never written
+  } else {
+    problem = c.lines.make(record);
+    if (!problem) c.output.writeText(c.lines.line(), c.lines.length());
+  }
+  if (!problem) c.output.writeByte('\n');
+  return problem;
+}
+
+bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFeedOnly) {
+  if (lineFeedOnly) return record[length - 1] == '\n';
+  return record[length - 2] == '\r' && record[length - 1] == '\n';
+}
+}  // namespace
+
+RecordFinding reverseRecords(ReverseConversion& c) {
+  const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : 2);
+  RecordReader records(c.input, length);
+  std::int64_t number = 1;
+  std::int64_t offset = 0;
+  for (; unsigned char* record = records.next(); ++number, offset += static_cast<std::int64_t>(length)) {
+    if (!endsInLineEnd(record, length, c.lineFeedOnly)) {
+      return {c.lineFeedOnly ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
+    }
+    if (const LineProblem problem = writeLine(c, record)) return {problem.message, number, problem.item, offset};
+    for (int i = 0; i < c.lines.emptiedCount(); ++i) {
+      writeRecordFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
+    }
+    if (c.output.failed()) return {&msg::kOutputWriteFailed, number, 0, offset, c.output.name()};
+  }
+  if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
+  if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
+  return {};
+}
+
+}  // namespace tavrenso

@@ -1,0 +1,65 @@
+// The reverse conversion's one pass: fixed-length records read whole from a byte stream, each
+// checked for its line end and written as one delimited line.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "back/record_lines.h"
+#include "textio/messages.h"
+#include "textio/text_stream.h"
+
+namespace tavrenso {
+
+// Hands out the input's records one at a time, each whole in memory: in place in the reader's
+// block when it lies inside one, else copied into a buffer of its own. The reader must keep
+// every byte (TextReader::keepEveryByte): records are data, not text.
+class RecordReader {
+ public:
+  RecordReader(TextReader& input, std::size_t recordLength);
+
+  // The next record's bytes, valid until the next call; nullptr once the data has ended (or
+  // its reading failed) before a whole record.
+  unsigned char* next();
+  // After next() gave nullptr: how many bytes of a last record the data held (0: none).
+  std::size_t leftOver() const { return leftOver_; }
+
+ private:
+  TextReader& input_;
+  std::size_t length_;
+  std::unique_ptr<unsigned char[]> spill_;  // made at the first record that crosses a block end
+  std::size_t leftOver_ = 0;
+};
+
+// What ended a reverse conversion early, as a value: which message and what fills it (l the
+// record, i the item, n the record's byte offset in the input, s a file name). 64 bits each, as
+// records of a large file outnumber 32-bit counters.
+struct RecordFinding {
+  const Message* message = nullptr;
+  std::int64_t record = 0;  // 1-based
+  std::int32_t item = 0;    // 1-based
+  std::int64_t offset = 0;  // where the record starts, in bytes from the start of the input
+  const char* name = nullptr;
+
+  explicit operator bool() const { return message != nullptr; }
+};
+
+void writeRecordFinding(TextWriter& out, const RecordFinding& finding);
+
+struct ReverseConversion {
+  TextReader& input;     // keeping every byte
+  LineMaker& lines;
+  bool lineFeedOnly;     // --lf: records end in LF alone, not in CR LF
+  TextWriter& output;    // one line per record, each ended by CR LF
+  TextWriter& notices;   // one notice per 9 item of spaces written as an empty field
+};
+
+// Converts records to the end of the input, or up to the first record that cannot be written
+// back (a line end missing, the input ending inside a record, a byte that tavrenso would not
+// read back) or a failed read or write: that is returned, and the lines before it stay
+// written. The streams are left open.
+RecordFinding reverseRecords(ReverseConversion& conversion);
+
+}  // namespace tavrenso

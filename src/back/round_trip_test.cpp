@@ -1,0 +1,174 @@
+// The round trip, in process and seeded: for input that tavrenso converts without a cut or a
+// scrub, tavrenso-back on the records gives lines that tavrenso converts to the same records
+// again, with the same options. Tables of all five types and inputs of every kind of
+// character, with -q, -t and -u. Where tavrenso-back empties a 9 item of spaces (and says so)
+// the records cannot come back as they were, so such cases only check that the notice came.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "back/record_reader.h"
+#include "convert/record_scanner.h"
+#include "convert/width_tables.h"
+#include "textio/test_support.h"
+
+namespace tavrenso {
+namespace {
+
+struct Result {
+  bool failed;
+  std::string output, notices;
+};
+
+Result toRecords(const Settings& settings, const std::string& text) {
+  Result r{};
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 61);
+  TextWriter output, noticeText;
+  output.openMemory(&r.output, 4096);
+  noticeText.openMemory(&r.notices, 0);
+  NoticeWriter notices(noticeText);
+  ConversionSink sink{output, notices};
+  Conversion conversion{settings, reader, sink};
+  r.failed = static_cast<bool>(convertRecords(conversion));
+  output.close();
+  return r;
+}
+
+Result toLines(const Settings& settings, const std::string& records) {
+  Result r{};
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(records.data()), records.size(), 53);
+  reader.keepEveryByte();
+  TextWriter output, notices;
+  output.openMemory(&r.output, 4096);
+  notices.openMemory(&r.notices, 0);
+  LineMaker lines(settings, {});
+  ReverseConversion conversion{reader, lines, false, output, notices};
+  r.failed = static_cast<bool>(reverseRecords(conversion));
+  output.close();
+  return r;
+}
+
+class Generator {
+ public:
+  explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool chance(int percent) { return below(100) < percent; }
+
+  Settings settings() {
+    Settings s;
+    s.quoted = chance(50);
+    if (chance(30)) s.delimiter = '\t';
+    s.upperCase = chance(30);
+    s.table.count = 1 + below(10);
+    for (int i = 0; i < s.table.count; ++i) {
+      // Widths past 48 take the item writers' long path; 0 and below hold no bytes.
+      const int width = chance(5) ? -below(3) : chance(15) ? 40 + below(50) : below(16);
+      s.table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>("9MNXZ"[below(5)]), width};
+    }
+    return s;
+  }
+
+  // One character of a field: ASCII (spaces and zeros often, for the trims), half-width kana,
+  // or a double-byte character (kana, full-width letters and digits, the full-width space, kanji).
+  std::string character(const Settings& s) {
+    const int kind = below(20);
+    if (kind < 3) return " ";
+    if (kind < 5) return "0";
+    if (kind < 11) {
+      for (;;) {
+        const char c = static_cast<char>(0x20 + below(0x5F));
+        if (c == s.delimiter && !s.quoted) continue;  // the delimiter only inside quotes
+        return std::string(1, c);
+      }
+    }
+    if (kind < 12) return chance(50) ? std::string(1, static_cast<char>(s.delimiter)) : "\"";  // quoted below
+    if (kind < 14) return std::string(1, static_cast<char>(0xA1 + below(0xDF - 0xA1 + 1)));
+    static const char* const kDoubleByte[] = {
+        "\x82\xa0", "\x82\xf1", "\x83\x41", "\x83\x94", "\x83\x5c", "\x82\x60", "\x82\x81", "\x82\x4f",
+        "\x81\x40", "\x81\x5b", "\x81\x7c", "\x88\x9f", "\x95\x5c", "\xe0\x40", "\x83\x81", "\x81\x41"};
+    return kDoubleByte[below(static_cast<int>(std::size(kDoubleByte)))];
+  }
+
+  // A field that fits its item: converted, it is no longer than the width, so nothing is cut.
+  std::string field(const Settings& s, const ItemDef& item) {
+    std::string text;
+    const int characters = chance(20) ? 30 : below(8);
+    for (int i = 0; i < characters; ++i) {
+      std::string c = character(s);
+      if ((c[0] == s.delimiter || c[0] == '"') && !s.quoted) c = c[0] == '"' ? "\"" : "a";
+      if (item.type == '9' && chance(60)) c = std::string(1, "0123456789-"[below(11)]);
+      if (fits(item, text + c)) text += c;
+    }
+    return text;
+  }
+
+  std::string input(const Settings& s) {
+    std::string text;
+    const int lines = below(6);
+    for (int line = 0; line < lines; ++line) {
+      const int fields = below(s.table.count + 1);
+      for (int i = 0; i < fields; ++i) {
+        if (i > 0) text += static_cast<char>(s.delimiter);
+        text += written(s, field(s, s.table.entries[static_cast<std::size_t>(i)]));
+      }
+      text += chance(50) ? "\r\n" : "\n";
+    }
+    return text;
+  }
+
+ private:
+  static bool fits(const ItemDef& item, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::vector<unsigned char> converted(2 * text.size() + 1);
+    std::size_t length = text.size();
+    if (item.type == 'N') length = toFullWidth(bytes, text.size(), converted.data());
+    if (item.type == 'X') length = toHalfWidthKatakana(bytes, text.size(), converted.data());
+    return static_cast<std::int64_t>(length) <= std::max<std::int32_t>(item.width, 0);
+  }
+
+  std::string written(const Settings& s, const std::string& text) {
+    const bool needs = text.find(static_cast<char>(s.delimiter)) != std::string::npos ||
+                       text.find('"') != std::string::npos;
+    if (!s.quoted || (!needs && chance(30))) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(RoundTrip, TavrensoReadsBackTheSameRecords) {
+  int checked = 0, emptied = 0;
+  for (std::uint32_t seed = 1; seed <= 4000; ++seed) {
+    Generator g(seed);
+    const Settings settings = g.settings();
+    const std::string csv = g.input(settings);
+    const Result records = toRecords(settings, csv);
+    if (records.failed || !records.notices.empty()) continue;  // a scrub cannot be undone
+    const Result lines = toLines(settings, records.output);
+    SCOPED_TRACE("seed " + std::to_string(seed) + "\ninput " + hex(csv) + "\nrecords " + hex(records.output) +
+                 "\nlines " + hex(lines.output));
+    ASSERT_FALSE(lines.failed);
+    const Result again = toRecords(settings, lines.output);
+    ASSERT_FALSE(again.failed);
+    EXPECT_EQ("", again.notices);
+    if (!lines.notices.empty()) {
+      ++emptied;  // a 9 of spaces came back as zeros: the only change, and it was told
+      continue;
+    }
+    ASSERT_EQ(hex(records.output), hex(again.output));
+    ++checked;
+  }
+  EXPECT_GT(checked, 2500);  // the filters above must leave most cases to compare
+  EXPECT_GT(emptied, 0);
+}
+
+}  // namespace
+}  // namespace tavrenso

@@ -1,0 +1,18 @@
+// One whole run of tavrenso-back: the set-up it shares with tavrenso, the reverse conversion,
+// and the ending that prints what went wrong and closes every stream.
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+
+namespace tavrenso {
+
+// Runs tavrenso-back on the argument words (without the program's name); returns the exit
+// status. The run's standard streams are open (openStandardStreams). version: what the usage
+// text and --version show.
+int runBack(Run& run, const std::vector<std::string>& words, const char* version);
+
+}  // namespace tavrenso

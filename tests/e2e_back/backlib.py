@@ -1,0 +1,30 @@
+"""tavrenso-back's texts for the case tables, read from the one list of messages as caselib reads
+tavrenso's, and the project's version that its usage text and --version show."""
+
+import os
+import re
+
+import message_list
+from caselib import Message
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as _f:
+    VERSION = re.search(r"^project\(tavrenso VERSION (\S+)", _f.read(), re.M).group(1)
+
+_TEXTS = message_list.texts()
+
+
+def _listed(name):
+    return Message(_TEXTS[name])
+
+
+BACK_USAGE = _listed("kBackUsage")(VERSION)
+BACK_VERSION = _listed("kBackVersion")(VERSION)
+RECORD_TOO_LONG = _listed("kRecordTooLong")(1 << 20)
+RECORD_END_NOT_CR_LF = _listed("kRecordEndNotCrLf")      # record, offset
+RECORD_END_NOT_LF = _listed("kRecordEndNotLf")           # record, offset
+RECORD_CUT_SHORT = _listed("kRecordCutShort")            # record, offset
+DELIMITER_IN_ITEM = _listed("kDelimiterInItem")          # record, item
+LINE_BREAK_IN_ITEM = _listed("kLineBreakInItem")         # record, item
+BLANK_NUMBER = _listed("kBlankNumberNotice")             # record, item
