@@ -34,6 +34,9 @@ FileHandle standardErrorHandle();
 // True when the handle is a character device (a terminal, a console, /dev/null).
 bool isCharacterDevice(FileHandle file);
 
+// How many processors this process may run on (its affinity), at least 1.
+int usableProcessors();
+
 // The terminal or console the process runs in, for the key wait after a conversion error.
 void openConsoleInput();   // at start; absence is not an error
 void waitForKey();         // returns at once without a console

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,6 +77,13 @@ FileHandle standardErrorHandle() { return STDERR_FILENO; }
 bool isCharacterDevice(FileHandle file) {
   struct stat st {};
   return statOf(file, st) && S_ISCHR(st.st_mode);
+}
+
+int usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
 
 void openConsoleInput() {

@@ -110,6 +110,15 @@ FileHandle standardErrorHandle() { return fileOf(GetStdHandle(STD_ERROR_HANDLE))
 
 bool isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
 
+int usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0) return 1;
+  int count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count > 0 ? count : 1;
+}
+
 void openConsoleInput() {
   if (consoleInput != INVALID_HANDLE_VALUE) return;
   // The console itself, not standard input: a redirected input must not feed the wait.

@@ -39,10 +39,11 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   failed_ = endedAtCtrlZ_ = false;
 }
 
-void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize) {
+void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
   close();
   memory_ = data;
   memoryLeft_ = size;
+  memoryFails_ = failsAtEnd;
   name_ = "";
   blockSize_ = std::max<std::size_t>(blockSize, 1);
   buffer_ = std::make_unique<unsigned char[]>(blockSize_ + kReadSlack);
@@ -71,7 +72,9 @@ bool TextReader::refill() {
 bool TextReader::readBlock() {
   unsigned char* begin = buffer_.get();
   std::ptrdiff_t got = 0;
-  if (memory_ != nullptr) {
+  if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
+    got = -1;
+  } else if (memory_ != nullptr) {
     got = static_cast<std::ptrdiff_t>(std::min(blockSize_, memoryLeft_));
     std::memcpy(begin, memory_, static_cast<std::size_t>(got));
     memory_ += got;
@@ -118,6 +121,7 @@ std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {
 void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize) {
   file_ = file;
   sink_ = nullptr;
+  sinkLimit_ = SIZE_MAX;
   name_ = name;
   unbuffered_ = bufferSize == 0;
   // An unbuffered writer still collects one call's bytes, so that a message reaches its
@@ -129,9 +133,10 @@ void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize)
   failed_ = false;
 }
 
-void TextWriter::openMemory(std::string* sink, std::size_t bufferSize) {
+void TextWriter::openMemory(std::string* sink, std::size_t bufferSize, std::size_t limit) {
   open(kNoFile, "", bufferSize);
   sink_ = sink;
+  sinkLimit_ = limit;
 }
 
 bool TextWriter::close() {
@@ -152,7 +157,8 @@ bool TextWriter::sendBuffer() {
   }
   bool ok = true;
   if (sink_ != nullptr) {
-    sink_->append(reinterpret_cast<const char*>(buffer_.get()), used_);
+    ok = used_ <= sinkLimit_ - std::min(sinkLimit_, sink_->size());
+    if (ok) sink_->append(reinterpret_cast<const char*>(buffer_.get()), used_);
   } else if (file_ != kNoFile) {
     ok = writeFile(file_, buffer_.get(), used_);
   }
@@ -198,7 +204,17 @@ void TextWriter::writePairsSlow(unsigned char first, unsigned char second, std::
   unsigned char pattern[64];
   for (std::size_t i = 0; i < sizeof pattern; i += 8) std::memcpy(pattern + i, &word, 8);
   while (count > 0) {
-    if (capacity_ - used_ < 2) flush();
+    if (used_ == capacity_) flush();
+    if (capacity_ - used_ == 1) {
+      // The pair straddles two buffers, so that every flush sends a full one: where the
+      // output is flushed then depends on its byte count alone, which a parallel run's
+      // writer relies on to flush where the sequential run does.
+      buffer_[used_++] = first;
+      flush();
+      buffer_[used_++] = second;
+      --count;
+      continue;
+    }
     const std::size_t room = std::min(capacity_ - used_, sizeof pattern) / 2;
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(room)));
     std::memcpy(buffer_.get() + used_, pattern, 2 * n);

@@ -31,8 +31,9 @@ class TextReader {
 
   // Takes over a file opened by openForReading.
   void open(FileHandle file, const char* name, std::size_t blockSize = kDefaultBlockSize);
-  // Reads from memory instead of a file, as if its bytes came from one (tests, fuzzing).
-  void openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize);
+  // Reads from memory instead of a file, as if its bytes came from one (tests, fuzzing, a
+  // chunk of a parallel run). failsAtEnd: the data ends in a failed read, as a disk error would.
+  void openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd = false);
   void close();
   bool isOpen() const { return file_ != kNoFile || memory_ != nullptr; }
   const char* name() const { return name_; }
@@ -76,6 +77,7 @@ class TextReader {
   const char* name_ = "";
   const unsigned char* memory_ = nullptr;  // memory source: what is left of it
   std::size_t memoryLeft_ = 0;
+  bool memoryFails_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t blockSize_ = 0;
   unsigned char* next_ = nullptr;
@@ -104,8 +106,9 @@ class TextWriter {
 
   // bufferSize 0: every call reaches the file before it returns.
   void open(FileHandle file, const char* name, std::size_t bufferSize);
-  // Collects the file's bytes in a string instead (tests, fuzzing).
-  void openMemory(std::string* sink, std::size_t bufferSize);
+  // Collects the file's bytes in a string instead (tests, fuzzing, a chunk of a parallel
+  // run). A flush that would take the string past limit bytes fails, as a full disk would.
+  void openMemory(std::string* sink, std::size_t bufferSize, std::size_t limit = SIZE_MAX);
   // Writes what the buffer holds and releases the file; false when any write failed.
   bool close();
   bool isOpen() const { return file_ != kNoFile || sink_ != nullptr; }
@@ -216,6 +219,7 @@ class TextWriter {
 
   FileHandle file_ = kNoFile;
   std::string* sink_ = nullptr;
+  std::size_t sinkLimit_ = SIZE_MAX;
   const char* name_ = "";
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t capacity_ = 0;

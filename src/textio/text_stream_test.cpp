@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "textio/test_support.h"
+
 namespace tavrenso {
 namespace {
 
@@ -86,6 +88,41 @@ TEST(TextWriter, WritesLongRunsInPieces) {
     for (int i = 0; i < 100; ++i) s += "\x81\x40";
     return s;
   }() + "0123456789abcdefXYZ", sink);
+}
+
+// A memory writer with a limit fails like a full disk: at the first flush that would pass it,
+// with what the flushes before it sent kept, and every flush sends a whole buffer, so where
+// the output stops depends on its byte count alone: 4 + 4 bytes here, however they came.
+TEST(TextWriter, FlushesWholeBuffersUpToItsLimit) {
+  const auto writeAll = [](TextWriter& writer) {
+    writer.writeText(reinterpret_cast<const unsigned char*>("abc"), 3);
+    writer.writePairs(0x81, 0x40, 3);  // its second pair straddles the first two buffers
+    writer.writeRun(' ', 5);
+    writer.writeByte('\n');
+  };
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 4, 9);
+  writeAll(writer);
+  EXPECT_FALSE(writer.close());
+  EXPECT_EQ(hex("abc\x81\x40\x81\x40\x81"), hex(sink));
+  std::string unlimited;
+  writer.openMemory(&unlimited, 4);
+  writeAll(writer);
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ(hex("abc\x81\x40\x81\x40\x81\x40     \r\n"), hex(unlimited));
+}
+
+TEST(TextReader, AMemorySourceMayEndInAFailedRead) {
+  const std::string data = "ab\ncd";
+  for (const bool fails : {false, true}) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 4, fails);
+    std::string got;
+    for (int c = reader.readByte(); c != kEndOfData; c = reader.readByte()) got += static_cast<char>(c);
+    EXPECT_EQ(data, got);
+    EXPECT_EQ(fails, reader.failed());
+  }
 }
 
 }  // namespace

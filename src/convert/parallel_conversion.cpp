@@ -1,0 +1,374 @@
+// A conversion on several threads: one reader, workers, and the calling thread as the writer.
+//
+// Chunks go round a ring of slots. The reader fills a free slot with the bytes of whole lines
+// (the line it cut is carried into the next chunk), a worker converts the chunk into memory,
+// and the writer hands the chunks on in input order, replaying each one's bytes and notices
+// through the real streams. A chunk's line numbers count from 0 and are made absolute by the
+// writer, which knows how many lines came before.
+//
+// Three things send a chunk back to the sequential rules, on the writer's thread:
+// - its output or its notices outgrow what a slot may hold (items may be 2^31 - 1 bytes
+//   wide): the worker gives up on it, and the writer converts it itself when its turn comes;
+// - it fills the buffer without a line feed (a line longer than a chunk): once the chunks
+//   before it are written, the rest of the input is converted on the writer's thread;
+// - the input ends within the first chunk: it is converted on the calling thread at once,
+//   and no thread is started.
+
+#include "convert/parallel_conversion.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "textio/messages.h"
+
+namespace tavrenso {
+
+namespace {
+
+// The memory that the chunks in flight may take in all: their input, their output and their
+// notices, each up to its cap. With what the rest of the tool takes, a run stays under 32 MiB.
+constexpr std::size_t kMemoryBudget = std::size_t{24} << 20;
+// A slot holds its chunk's input, up to kOutputPerInput times as much output, and up to one
+// notice per kInputPerNotice input bytes (or kMinNotices, for small chunks).
+constexpr std::size_t kOutputPerInput = 3;
+constexpr std::size_t kInputPerNotice = 16;
+constexpr std::size_t kMinNotices = 1024;
+constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
+constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
+// One slot being filled and one being written besides one per worker.
+constexpr int kSpareChunks = 2;
+
+struct RecordedNotice {
+  std::uint64_t offset;  // the chunk's output bytes written before it
+  std::int32_t line;     // counted from the chunk's first line, as 0
+  std::int32_t item;
+};
+
+// Keeps a chunk's notices with their places in its output, up to a cap.
+class NoticeRecorder final : public NoticeSink {
+ public:
+  NoticeRecorder(const TextWriter& output, std::vector<RecordedNotice>& notices, std::size_t cap)
+      : output_(output), notices_(notices), cap_(cap) {}
+  void notice(std::int32_t line, std::int32_t item) override {
+    if (notices_.size() == cap_) {
+      overflowed_ = true;
+      return;
+    }
+    notices_.push_back({output_.position(), line, item});
+  }
+  bool overflowed() const { return overflowed_; }
+
+ private:
+  const TextWriter& output_;
+  std::vector<RecordedNotice>& notices_;
+  const std::size_t cap_;
+  bool overflowed_ = false;
+};
+
+enum class ChunkEnd {
+  LineFeed,     // after a line feed, more may follow
+  InputEnd,     // the last chunk: a last line without a line feed is completed
+  ReadFailure,  // the last chunk: a read failed after it, and its last line stays open
+  NoLineFeed,   // a full buffer without a line feed: the sequential conversion takes over
+};
+
+struct Chunk {
+  std::unique_ptr<unsigned char[]> input;  // the chunk's bytes and TextReader::kReadSlack more
+  std::size_t length = 0;
+  ChunkEnd end = ChunkEnd::LineFeed;
+  // The worker's result. converted false: the writer converts the chunk itself.
+  bool done = false;
+  bool converted = false;
+  std::string output;
+  std::vector<RecordedNotice> notices;
+  Finding finding;  // its line, if it has one, counted as the notices' are
+  std::uint32_t lines = 0;
+};
+
+// Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
+// holds none.
+std::size_t afterLastLineFeed(const unsigned char* buffer, std::size_t length) {
+  for (std::size_t i = length; i > 0; --i) {
+    if (buffer[i - 1] == '\n') return i;
+  }
+  return 0;
+}
+
+std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);  // wraps as the scanner's does
+}
+
+class Pipeline {
+ public:
+  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes)
+      : conversion_(conversion),
+        threads_(threads),
+        chunkBytes_(chunkBytes),
+        outputCap_(kOutputPerInput * chunkBytes),
+        noticeCap_(std::max(chunkBytes / kInputPerNotice, kMinNotices)),
+        chunks_(static_cast<std::size_t>(threads + kSpareChunks)),
+        carry_(std::make_unique_for_overwrite<unsigned char[]>(chunkBytes)) {
+    for (Chunk& chunk : chunks_) {
+      // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+      chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes + TextReader::kReadSlack);
+      chunk.output.reserve(outputCap_);
+      chunk.notices.reserve(noticeCap_);
+    }
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+  ~Pipeline() { stop(); }
+
+  Finding convert();
+
+ private:
+  void fill(Chunk& chunk);
+  bool start();
+  void stop();
+  void readChunks();
+  void convertChunks();
+  void convertChunk(Chunk& chunk) const;
+  Finding writeChunk(Chunk& chunk);
+  Finding replay(const Chunk& chunk);
+  Finding convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere);
+  Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
+
+  Conversion& conversion_;
+  const int threads_;
+  const std::size_t chunkBytes_;
+  const std::size_t outputCap_;
+  const std::size_t noticeCap_;
+  std::vector<Chunk> chunks_;
+  std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
+  std::size_t carryLength_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable chunkFilled_;   // workers wait on it
+  std::condition_variable chunkDone_;     // the writer waits on it
+  std::condition_variable chunkWritten_;  // the reader waits on it
+  std::uint64_t filled_ = 0;   // chunks the reader has filled,
+  std::uint64_t taken_ = 0;    // ... that workers have taken,
+  std::uint64_t written_ = 0;  // ... that the writer has written
+  bool stopping_ = false;
+  std::vector<std::thread> running_;
+};
+
+// The carried line, then the reader's blocks until the buffer is full or the data ends; a
+// full buffer is cut after its last line feed.
+void Pipeline::fill(Chunk& chunk) {
+  TextReader& input = conversion_.input;
+  unsigned char* buffer = chunk.input.get();
+  std::memcpy(buffer, carry_.get(), carryLength_);
+  std::size_t length = carryLength_;
+  carryLength_ = 0;
+  while (length < chunkBytes_ && input.refill()) {
+    const std::size_t n = std::min(chunkBytes_ - length, static_cast<std::size_t>(input.end() - input.next()));
+    std::memcpy(buffer + length, input.next(), n);
+    input.skipTo(input.next() + n);
+    length += n;
+  }
+  if (length < chunkBytes_) {
+    chunk.end = input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
+  } else if (const std::size_t cut = afterLastLineFeed(buffer, length); cut == 0) {
+    chunk.end = ChunkEnd::NoLineFeed;
+  } else {
+    chunk.end = ChunkEnd::LineFeed;
+    carryLength_ = length - cut;
+    std::memcpy(carry_.get(), buffer + cut, carryLength_);
+    length = cut;
+  }
+  chunk.length = length;
+  std::memset(buffer + length, 0, TextReader::kReadSlack);
+}
+
+Finding Pipeline::convert() {
+  conversion_.input.keepCarriageReturns();
+  Chunk& first = slot(0);
+  fill(first);
+  if (first.end != ChunkEnd::LineFeed || !start()) {
+    // Small, or a first line longer than a chunk, or no thread to be had: the sequential
+    // conversion, from the bytes already read on.
+    stop();
+    conversion_.taken = first.input.get();
+    conversion_.takenLength = first.length;
+    conversion_.inputEndsHere = true;
+    return convertRecords(conversion_);
+  }
+  Finding found;
+  for (;;) {
+    Chunk& chunk = slot(written_);
+    {
+      std::unique_lock lock(mutex_);
+      chunkDone_.wait(lock, [&] { return chunk.done; });
+    }
+    found = writeChunk(chunk);
+    if (found || chunk.end != ChunkEnd::LineFeed) break;
+    {
+      std::lock_guard lock(mutex_);
+      chunk.done = false;
+      ++written_;
+    }
+    chunkWritten_.notify_one();
+  }
+  stop();
+  return found;
+}
+
+// Workers first, the reader last: until the reader runs, the first chunk is still whole in
+// its slot (workers convert copies), so the sequential conversion can start from it.
+bool Pipeline::start() {
+  {
+    std::lock_guard lock(mutex_);
+    filled_ = 1;  // the first chunk, filled on this thread
+  }
+  try {
+    for (int i = 0; i < threads_; ++i) running_.emplace_back([this] { convertChunks(); });
+  } catch (const std::system_error&) {
+    if (running_.empty()) return false;  // fewer workers will do, none will not
+  }
+  try {
+    running_.emplace_back([this] { readChunks(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void Pipeline::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  chunkFilled_.notify_all();
+  chunkWritten_.notify_all();
+  for (std::thread& thread : running_) thread.join();
+  running_.clear();
+}
+
+void Pipeline::readChunks() {
+  for (;;) {
+    Chunk* chunk = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      chunkWritten_.wait(lock, [&] { return stopping_ || filled_ < written_ + chunks_.size(); });
+      if (stopping_) return;
+      chunk = &slot(filled_);
+    }
+    fill(*chunk);
+    const ChunkEnd end = chunk->end;
+    {
+      std::lock_guard lock(mutex_);
+      ++filled_;
+    }
+    chunkFilled_.notify_one();
+    if (end != ChunkEnd::LineFeed) return;
+  }
+}
+
+void Pipeline::convertChunks() {
+  for (;;) {
+    Chunk* chunk = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      chunkFilled_.wait(lock, [&] { return stopping_ || taken_ < filled_; });
+      if (stopping_) return;
+      chunk = &slot(taken_++);
+    }
+    if (chunk->end != ChunkEnd::NoLineFeed) convertChunk(*chunk);
+    {
+      std::lock_guard lock(mutex_);
+      chunk->done = true;
+    }
+    chunkDone_.notify_one();
+  }
+}
+
+// Converts a copy of the chunk's bytes (the scanner changes the bytes it converts), so that
+// the writer can still convert the chunk itself if this gives up.
+void Pipeline::convertChunk(Chunk& chunk) const {
+  chunk.output.clear();
+  chunk.notices.clear();
+  chunk.converted = false;
+  TextReader input;
+  input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
+  TextWriter output;
+  output.openMemory(&chunk.output, TextWriter::kDefaultBufferSize, outputCap_);
+  NoticeRecorder notices(output, chunk.notices, noticeCap_);
+  ConversionSink sink{output, notices, 0};
+  Conversion conversion{conversion_.settings, input, sink, chunk.end != ChunkEnd::ReadFailure};
+  chunk.finding = convertRecords(conversion);
+  chunk.converted = output.close() && !notices.overflowed();  // a flush past the cap has failed
+  chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
+}
+
+Finding Pipeline::writeChunk(Chunk& chunk) {
+  if (chunk.end == ChunkEnd::NoLineFeed) {
+    stop();  // the reader has handed the input over; the rest is this thread's
+    return convertHere(chunk, conversion_.input, true);
+  }
+  TextReader nothingMore;
+  Finding found = chunk.converted ? replay(chunk) : convertHere(chunk, nothingMore, chunk.end != ChunkEnd::ReadFailure);
+  if (!found && chunk.end == ChunkEnd::ReadFailure) found = {&msg::kInputReadFailed, 0, 0, 0, conversion_.input.name()};
+  return found;
+}
+
+// The chunk's output through the real output, each notice once the bytes before it are
+// there: the output is flushed wherever its byte count says, as in the sequential run, and
+// a flush that fails stops the replay before the next notice, where that run would stop.
+Finding Pipeline::replay(const Chunk& chunk) {
+  ConversionSink& sink = conversion_.sink;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.output.data());
+  const Finding writeFailed{&msg::kOutputWriteFailed, 0, 0, 0, sink.output.name()};
+  std::size_t at = 0;
+  for (const RecordedNotice& notice : chunk.notices) {
+    sink.output.writeText(bytes + at, notice.offset - at);
+    at = notice.offset;
+    if (sink.output.failed()) return writeFailed;
+    sink.notices.notice(lineAfter(sink.lineNumber, static_cast<std::uint32_t>(notice.line)), notice.item);
+  }
+  sink.output.writeText(bytes + at, chunk.output.size() - at);
+  if (sink.output.failed()) return writeFailed;
+  Finding found = chunk.finding;
+  if (found && std::strchr(found.message->fields, 'l') != nullptr) {
+    found.line = lineAfter(sink.lineNumber, static_cast<std::uint32_t>(found.line));
+  }
+  sink.lineNumber = lineAfter(sink.lineNumber, chunk.lines);
+  return found;
+}
+
+Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
+  Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length};
+  return convertRecords(here);
+}
+
+// The largest chunk whose slots, at their caps, and the carry fit in the budget.
+std::size_t defaultChunkBytes(int threads) {
+  const auto slots = static_cast<std::size_t>(threads + kSpareChunks);
+  constexpr std::size_t kSlotPerInput = 1 + kOutputPerInput + sizeof(RecordedNotice) / kInputPerNotice;
+  const std::size_t bytes = kMemoryBudget / (slots * kSlotPerInput + 1);
+  return std::clamp(bytes / 4096 * 4096, kMinChunkBytes, kMaxChunkBytes);
+}
+
+}  // namespace
+
+int automaticThreads(int usableProcessors) {
+  constexpr int kMaxAutomaticThreads = 8;
+  return std::clamp(usableProcessors, 1, kMaxAutomaticThreads);
+}
+
+Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
+  if (plan.threads <= 1 || conversion.takenLength != 0 || !conversion.inputEndsHere) return convertRecords(conversion);
+  const std::size_t chunkBytes = plan.chunkBytes != 0 ? plan.chunkBytes : defaultChunkBytes(plan.threads);
+  Pipeline pipeline(conversion, plan.threads, chunkBytes);
+  return pipeline.convert();
+}
+
+}  // namespace tavrenso
