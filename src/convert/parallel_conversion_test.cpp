@@ -144,7 +144,7 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
     if (random.below(5) == 0) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(40));
     const Outcome oracle = convert(run, 1, 0);
     for (const int threads : {2, 3, 8}) {
-      for (const std::size_t chunk : {1, 2, 5, 16, 64, 300, 4096}) {
+      for (const std::size_t chunk : {1U, 2U, 5U, 16U, 64U, 300U, 4096U}) {
         expectSame(oracle, convert(run, threads, chunk),
                    "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
                        std::to_string(chunk));
@@ -170,7 +170,7 @@ TEST(ParallelConversion, AWriteFailureStopsBeforeTheSameNotice) {
     const std::size_t total = convert(run, 1, 0).output.size();
     for (run.outputLimit = 0; run.outputLimit <= total; run.outputLimit += 3) {
       const Outcome oracle = convert(run, 1, 0);
-      for (const std::size_t chunk : {9, 40}) {
+      for (const std::size_t chunk : {9U, 40U}) {
         expectSame(oracle, convert(run, 3, chunk),
                    "width " + std::to_string(width) + ", limit " + std::to_string(run.outputLimit) + ", chunk " +
                        std::to_string(chunk));
