@@ -25,3 +25,6 @@ trap '/usr/lib/wine/wineserver -k || true' EXIT
 # The first start builds the prefix; its services must not inherit the first case's pipes.
 /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
 LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe
+# Once more with the conversion on threads in chunks of 6 bytes (Wine hands the variables on).
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 LC_ALL=ja_JP.UTF-8 \
+  python3 tests/e2e/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe
