@@ -161,18 +161,17 @@ class Pipeline {
   std::vector<std::thread> running_;
 };
 
-// The carried line, then the reader's blocks until the buffer is full or the data ends; a
-// full buffer is cut after its last line feed.
+// The carried line, then reads until the buffer is full or the data ends; a full buffer is
+// cut after its last line feed.
 void Pipeline::fill(Chunk& chunk) {
   TextReader& input = conversion_.input;
   unsigned char* buffer = chunk.input.get();
   std::memcpy(buffer, carry_.get(), carryLength_);
   std::size_t length = carryLength_;
   carryLength_ = 0;
-  while (length < chunkBytes_ && input.refill()) {
-    const std::size_t n = std::min(chunkBytes_ - length, static_cast<std::size_t>(input.end() - input.next()));
-    std::memcpy(buffer + length, input.next(), n);
-    input.skipTo(input.next() + n);
+  while (length < chunkBytes_) {
+    const std::size_t n = input.readInto(buffer + length, chunkBytes_ - length);
+    if (n == 0) break;
     length += n;
   }
   if (length < chunkBytes_) {

@@ -71,39 +71,59 @@ bool TextReader::refill() {
 // Reads one block and translates it; false when nothing more will come.
 bool TextReader::readBlock() {
   unsigned char* begin = buffer_.get();
+  next_ = end_ = begin;
+  const std::ptrdiff_t got = readRaw(begin, blockSize_);
+  if (got <= 0) return false;
+  end_ = translate(begin, begin + got);
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
+  return true;
+}
+
+std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
+  if (next_ != end_) {
+    const std::size_t n = std::min(size, static_cast<std::size_t>(end_ - next_));
+    std::memcpy(buffer, next_, n);
+    next_ += n;
+    return n;
+  }
+  while (!ended_ && size > 0) {  // a read of nothing but dropped CRs is no end
+    const std::ptrdiff_t got = readRaw(buffer, size);
+    if (got <= 0) break;
+    if (const auto n = static_cast<std::size_t>(translate(buffer, buffer + got) - buffer)) return n;
+  }
+  return 0;
+}
+
+// Reads up to size bytes as they stand: the count, 0 at the end of the data, -1 after a
+// failed read. Either of those ends the data.
+std::ptrdiff_t TextReader::readRaw(unsigned char* to, std::size_t size) {
   std::ptrdiff_t got = 0;
   if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
     got = -1;
   } else if (memory_ != nullptr) {
-    got = static_cast<std::ptrdiff_t>(std::min(blockSize_, memoryLeft_));
-    std::memcpy(begin, memory_, static_cast<std::size_t>(got));
+    got = static_cast<std::ptrdiff_t>(std::min({size, blockSize_, memoryLeft_}));  // short reads, as a pipe's
+    std::memcpy(to, memory_, static_cast<std::size_t>(got));
     memory_ += got;
     memoryLeft_ -= static_cast<std::size_t>(got);
   } else {
-    got = readFile(file_, begin, blockSize_);
+    got = readFile(file_, to, size);
   }
+  if (got <= 0) ended_ = true;
   if (got < 0) {
-    ended_ = true;
     failed_ = true;
-    next_ = end_ = begin;
     if (failure_ != nullptr) failure_(failureContext_);
-    return false;
   }
-  if (got == 0) {
-    ended_ = true;
-    next_ = end_ = begin;
-    return false;
-  }
-  unsigned char* end = begin + got;
-  if (auto* stop = static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, static_cast<std::size_t>(got)))) {
+  return got;
+}
+
+// The data ends at its first Ctrl-Z; CRs go unless the caller keeps them. Returns the end.
+unsigned char* TextReader::translate(unsigned char* begin, unsigned char* end) {
+  if (auto* stop = static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, static_cast<std::size_t>(end - begin)))) {
     end = stop;
     ended_ = true;
     endedAtCtrlZ_ = true;
   }
-  next_ = begin;
-  end_ = keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
-  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
-  return true;
+  return keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
 }
 
 std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {
@@ -150,25 +170,33 @@ bool TextWriter::close() {
 }
 
 bool TextWriter::sendBuffer() {
-  sent_ += used_;
-  if (used_ == 0 || failed_) {
-    used_ = 0;
-    return !failed_;
-  }
+  const bool sent = send(buffer_.get(), used_);
+  used_ = 0;
+  return sent;
+}
+
+// Sends bytes on in one piece, as one flush of the buffer would; false when they could not
+// be stored, then and after.
+bool TextWriter::send(const unsigned char* bytes, std::size_t size) {
+  sent_ += size;
+  if (size == 0 || failed_) return !failed_;
   bool ok = true;
   if (sink_ != nullptr) {
-    ok = used_ <= sinkLimit_ - std::min(sinkLimit_, sink_->size());
-    if (ok) sink_->append(reinterpret_cast<const char*>(buffer_.get()), used_);
+    ok = size <= sinkLimit_ - std::min(sinkLimit_, sink_->size());
+    if (ok) sink_->append(reinterpret_cast<const char*>(bytes), size);
   } else if (file_ != kNoFile) {
-    ok = writeFile(file_, buffer_.get(), used_);
+    ok = writeFile(file_, bytes, size);
   }
-  used_ = 0;
   if (!ok) failed_ = true;
   return ok;
 }
 
 void TextWriter::flush() {
-  if (!sendBuffer() && failure_ != nullptr) {
+  if (!sendBuffer()) reportFailure();
+}
+
+void TextWriter::reportFailure() {
+  if (failure_ != nullptr) {
     const StreamFailure failure = failure_;
     failure_ = nullptr;  // the hook ends the run; closing afterwards must not call it again
     failure(failureContext_);
@@ -178,6 +206,14 @@ void TextWriter::flush() {
 void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == capacity_) flush();
+    if (used_ == 0 && size > capacity_ && !unbuffered_) {
+      // A whole buffer with more bytes behind it would be flushed within this call anyway:
+      // sent from where it stands, the same bytes at the same point, without the copy.
+      if (!send(data, capacity_)) reportFailure();
+      data += capacity_;
+      size -= capacity_;
+      continue;
+    }
     const std::size_t n = std::min(size, capacity_ - used_);
     std::memcpy(buffer_.get() + used_, data, n);
     used_ += n;

@@ -69,9 +69,15 @@ class TextReader {
   bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
   bool refill();
+  // Reads up to size bytes straight into the caller's buffer, translated as blocks are (the
+  // parallel run's reader, which has buffers of its own: one copy fewer); what the current
+  // block still holds comes first. 0 at the end of the data, as after a failed read.
+  std::size_t readInto(unsigned char* buffer, std::size_t size);
 
  private:
   bool readBlock();
+  std::ptrdiff_t readRaw(unsigned char* to, std::size_t size);
+  unsigned char* translate(unsigned char* begin, unsigned char* end);
 
   FileHandle file_ = kNoFile;
   const char* name_ = "";
@@ -216,6 +222,8 @@ class TextWriter {
     buffer_[used_++] = c;
   }
   bool sendBuffer();
+  bool send(const unsigned char* bytes, std::size_t size);
+  void reportFailure();
 
   FileHandle file_ = kNoFile;
   std::string* sink_ = nullptr;

@@ -111,6 +111,31 @@ TEST(TextWriter, FlushesWholeBuffersUpToItsLimit) {
   writeAll(writer);
   EXPECT_TRUE(writer.close());
   EXPECT_EQ(hex("abc\x81\x40\x81\x40\x81\x40     \r\n"), hex(unlimited));
+  // A text of many buffers goes out in whole buffers too, the last one kept back until more
+  // comes or the writer closes.
+  std::string text;
+  writer.openMemory(&text, 4);
+  writer.writeByte('a');
+  writer.writeText(reinterpret_cast<const unsigned char*>("bcdefghijklmnop"), 15);
+  EXPECT_EQ("abcdefghijkl", text);
+  writer.writeByte('q');
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ("abcdefghijklmnopq", text);
+}
+
+// The caller's buffer takes what the current block still holds, then reads of its own,
+// translated as blocks are: cut at the Ctrl-Z, CRs dropped unless kept.
+TEST(TextReader, ReadsIntoTheCallersBuffer) {
+  const std::string data = "a\r\nbc\r\r\rd\x1a" "e";
+  for (const bool keep : {false, true}) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 3);
+    if (keep) reader.keepCarriageReturns();
+    std::string got(1, static_cast<char>(reader.readByte()));
+    unsigned char buffer[4];
+    while (const std::size_t n = reader.readInto(buffer, sizeof buffer)) got.append(reinterpret_cast<char*>(buffer), n);
+    EXPECT_EQ(keep ? "a\r\nbc\r\r\rd" : "a\nbcd", got);
+  }
 }
 
 TEST(TextReader, AMemorySourceMayEndInAFailedRead) {
