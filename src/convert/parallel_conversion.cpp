@@ -43,8 +43,11 @@ constexpr std::size_t kInputPerNotice = 16;
 constexpr std::size_t kMinNotices = 1024;
 constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
-// One slot being filled and one being written besides one per worker.
-constexpr int kSpareChunks = 2;
+constexpr std::size_t kFirstRead = std::size_t{64} << 10;
+// Two slots per worker, and one being filled and one being written besides: the reader may
+// run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
+// milliseconds more), which with one slot per worker held the writer up.
+std::size_t slotCount(int threads) { return 2 * static_cast<std::size_t>(threads) + 2; }
 
 struct RecordedNotice {
   std::uint64_t offset;  // the chunk's output bytes written before it
@@ -114,15 +117,7 @@ class Pipeline {
         chunkBytes_(chunkBytes),
         outputCap_(kOutputPerInput * chunkBytes),
         noticeCap_(std::max(chunkBytes / kInputPerNotice, kMinNotices)),
-        chunks_(static_cast<std::size_t>(threads + kSpareChunks)),
-        carry_(std::make_unique_for_overwrite<unsigned char[]>(chunkBytes)) {
-    for (Chunk& chunk : chunks_) {
-      // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
-      chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes + TextReader::kReadSlack);
-      chunk.output.reserve(outputCap_);
-      chunk.notices.reserve(noticeCap_);
-    }
-  }
+        chunks_(slotCount(threads)) {}
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { stop(); }
@@ -131,6 +126,9 @@ class Pipeline {
 
  private:
   void fill(Chunk& chunk);
+  void readUpTo(Chunk& chunk, std::size_t limit);
+  void cut(Chunk& chunk);
+  void readFirstChunk();
   bool start();
   void stop();
   void readChunks();
@@ -161,37 +159,64 @@ class Pipeline {
   std::vector<std::thread> running_;
 };
 
-// The carried line, then reads until the buffer is full or the data ends; a full buffer is
-// cut after its last line feed.
+// The carried line, then reads until the buffer is full or the data ends, then the cut.
 void Pipeline::fill(Chunk& chunk) {
-  TextReader& input = conversion_.input;
-  unsigned char* buffer = chunk.input.get();
-  std::memcpy(buffer, carry_.get(), carryLength_);
-  std::size_t length = carryLength_;
+  if (carryLength_ != 0) std::memcpy(chunk.input.get(), carry_.get(), carryLength_);
+  chunk.length = carryLength_;
   carryLength_ = 0;
-  while (length < chunkBytes_) {
-    const std::size_t n = input.readInto(buffer + length, chunkBytes_ - length);
+  readUpTo(chunk, chunkBytes_);
+  cut(chunk);
+}
+
+// Reads on into the chunk until it holds limit bytes or the data ends.
+void Pipeline::readUpTo(Chunk& chunk, std::size_t limit) {
+  while (chunk.length < limit) {
+    // In pieces that stay in the cache for the reader's Ctrl-Z search behind the read.
+    const std::size_t piece = std::min(limit - chunk.length, TextReader::kDefaultBlockSize);
+    const std::size_t n = conversion_.input.readInto(chunk.input.get() + chunk.length, piece);
     if (n == 0) break;
-    length += n;
+    chunk.length += n;
   }
-  if (length < chunkBytes_) {
-    chunk.end = input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
-  } else if (const std::size_t cut = afterLastLineFeed(buffer, length); cut == 0) {
+}
+
+// A full buffer is cut after its last line feed, and the line behind it carried on.
+void Pipeline::cut(Chunk& chunk) {
+  unsigned char* buffer = chunk.input.get();
+  if (chunk.length < chunkBytes_) {
+    chunk.end = conversion_.input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
+  } else if (const std::size_t cut = afterLastLineFeed(buffer, chunk.length); cut == 0) {
     chunk.end = ChunkEnd::NoLineFeed;
   } else {
     chunk.end = ChunkEnd::LineFeed;
-    carryLength_ = length - cut;
+    carryLength_ = chunk.length - cut;
+    if (!carry_) carry_ = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_);
     std::memcpy(carry_.get(), buffer + cut, carryLength_);
-    length = cut;
+    chunk.length = cut;
   }
-  chunk.length = length;
-  std::memset(buffer + length, 0, TextReader::kReadSlack);
+  std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
+}
+
+// The first chunk is read into a small buffer first, which the heap gives without a system
+// call: most inputs end within it, and a run on them costs no more than the sequential one.
+// Only a larger one takes a chunk's full buffer.
+void Pipeline::readFirstChunk() {
+  Chunk& first = slot(0);
+  const std::size_t probe = std::min(chunkBytes_, kFirstRead);
+  first.input = std::make_unique_for_overwrite<unsigned char[]>(probe + TextReader::kReadSlack);
+  readUpTo(first, probe);
+  if (first.length == probe && probe < chunkBytes_) {
+    auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+    std::memcpy(full.get(), first.input.get(), first.length);
+    first.input = std::move(full);
+    readUpTo(first, chunkBytes_);
+  }
+  cut(first);
 }
 
 Finding Pipeline::convert() {
   conversion_.input.keepCarriageReturns();
+  readFirstChunk();
   Chunk& first = slot(0);
-  fill(first);
   if (first.end != ChunkEnd::LineFeed || !start()) {
     // Small, or a first line longer than a chunk, or no thread to be had: the sequential
     // conversion, from the bytes already read on.
@@ -224,6 +249,12 @@ Finding Pipeline::convert() {
 // Workers first, the reader last: until the reader runs, the first chunk is still whole in
 // its slot (workers convert copies), so the sequential conversion can start from it.
 bool Pipeline::start() {
+  for (Chunk& chunk : chunks_) {
+    // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+    if (!chunk.input) chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+    chunk.output.reserve(outputCap_);
+    chunk.notices.reserve(noticeCap_);
+  }
   {
     std::lock_guard lock(mutex_);
     filled_ = 1;  // the first chunk, filled on this thread
@@ -350,7 +381,7 @@ Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere
 
 // The largest chunk whose slots, at their caps, and the carry fit in the budget.
 std::size_t defaultChunkBytes(int threads) {
-  const auto slots = static_cast<std::size_t>(threads + kSpareChunks);
+  const std::size_t slots = slotCount(threads);
   constexpr std::size_t kSlotPerInput = 1 + kOutputPerInput + sizeof(RecordedNotice) / kInputPerNotice;
   const std::size_t bytes = kMemoryBudget / (slots * kSlotPerInput + 1);
   return std::clamp(bytes / 4096 * 4096, kMinChunkBytes, kMaxChunkBytes);

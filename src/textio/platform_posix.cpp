@@ -38,9 +38,12 @@ FileHandle openForWriting(const char* name) {
   return f < 0 ? kNoFile : f;
 }
 
+// An empty file is left as it is: truncating it anyway makes ext4 write the whole output
+// out when it is closed (its rule for files truncated to zero), which took 30 ms of a 0.2 s
+// run writing 270 MB.
 void truncateFile(FileHandle file) {
   struct stat st {};
-  if (statOf(file, st) && S_ISREG(st.st_mode)) {
+  if (statOf(file, st) && S_ISREG(st.st_mode) && st.st_size > 0) {
     [[maybe_unused]] const int ignored = ::ftruncate(fd(file), 0);
   }
 }
