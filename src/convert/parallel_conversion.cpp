@@ -1,18 +1,18 @@
 // A conversion on several threads: one reader, workers, and the calling thread as the writer.
 //
-// Chunks go round a ring of slots. The reader fills a free slot with the bytes of whole lines
-// (the line it cut is carried into the next chunk), a worker converts the chunk into memory,
-// and the writer hands the chunks on in input order, replaying each one's bytes and notices
-// through the real streams. A chunk's line numbers count from 0 and are made absolute by the
-// writer, which knows how many lines came before.
+// The calling thread converts the first chunks itself, as the sequential conversion would,
+// until the input has proved long enough to be worth threads. Then chunks go round a ring of
+// slots: the reader fills a free slot with the bytes of whole lines (the line it cut is
+// carried into the next chunk), a worker converts the chunk into memory, and the writer hands
+// the chunks on in input order, replaying each one's bytes and notices through the real
+// streams. A chunk's line numbers count from 0 and are made absolute by the writer, which
+// knows how many lines came before.
 //
-// Three things send a chunk back to the sequential rules, on the writer's thread:
-// - its output or its notices outgrow what a slot may hold (items may be 2^31 - 1 bytes
-//   wide): the worker gives up on it, and the writer converts it itself when its turn comes;
-// - it fills the buffer without a line feed (a line longer than a chunk): once the chunks
-//   before it are written, the rest of the input is converted on the writer's thread;
-// - the input ends within the first chunk: it is converted on the calling thread at once,
-//   and no thread is started.
+// The writer converts a chunk itself, straight into the real streams, when its output or its
+// notices outgrew what a slot may hold (items may be 2^31 - 1 bytes wide: the worker gave up
+// on it). A chunk that fills its buffer
+// without a line feed (a line longer than a chunk) hands the rest of the input to the
+// sequential conversion on the writer's thread, once the chunks before it are written.
 
 #include "convert/parallel_conversion.h"
 
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "textio/messages.h"
+#include "textio/platform.h"
 
 namespace tavrenso {
 
@@ -43,7 +44,14 @@ constexpr std::size_t kInputPerNotice = 16;
 constexpr std::size_t kMinNotices = 1024;
 constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
-constexpr std::size_t kFirstRead = std::size_t{64} << 10;
+constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
+// Threads are started only for an input known to be at least this long: from its size, for
+// a file on disk, else from what the calling thread has converted of it so far. On the machine
+// of bench/README.md, starting eight of them took 1.5 to 5 ms, a chunk's fresh pages 2.4 us
+// each, and joining them 1 to 5 ms; from the start of an input of 8 MB they were slower than
+// one thread, at 16 MB as fast, at 32 MB as fast as one thread without the start, at 64 MB
+// faster by a quarter.
+constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
 // milliseconds more), which with one slot per worker held the writer up.
@@ -111,10 +119,11 @@ std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
 
 class Pipeline {
  public:
-  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes)
+  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter)
       : conversion_(conversion),
         threads_(threads),
         chunkBytes_(chunkBytes),
+        threadsAfter_(threadsAfter),
         outputCap_(kOutputPerInput * chunkBytes),
         noticeCap_(std::max(chunkBytes / kInputPerNotice, kMinNotices)),
         chunks_(slotCount(threads)) {}
@@ -125,10 +134,10 @@ class Pipeline {
   Finding convert();
 
  private:
-  void fill(Chunk& chunk);
+  bool convertFirstChunks(Finding& found);
+  void fill(Chunk& chunk, std::size_t capacity);
   void readUpTo(Chunk& chunk, std::size_t limit);
-  void cut(Chunk& chunk);
-  void readFirstChunk();
+  void cut(Chunk& chunk, std::size_t capacity);
   bool start();
   void stop();
   void readChunks();
@@ -142,6 +151,7 @@ class Pipeline {
   Conversion& conversion_;
   const int threads_;
   const std::size_t chunkBytes_;
+  const std::uint64_t threadsAfter_;
   const std::size_t outputCap_;
   const std::size_t noticeCap_;
   std::vector<Chunk> chunks_;
@@ -149,23 +159,86 @@ class Pipeline {
   std::size_t carryLength_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable chunkFilled_;   // workers wait on it
-  std::condition_variable chunkDone_;     // the writer waits on it
-  std::condition_variable chunkWritten_;  // the reader waits on it
+  std::condition_variable forWorkers_;  // a chunk filled, or the end
+  std::condition_variable forWriter_;   // a chunk converted
+  std::condition_variable forReader_;   // a chunk written, or the end
   std::uint64_t filled_ = 0;   // chunks the reader has filled,
-  std::uint64_t taken_ = 0;    // ... that workers have taken,
+  std::uint64_t taken_ = 0;    // ... that a worker has taken,
   std::uint64_t written_ = 0;  // ... that the writer has written
   bool stopping_ = false;
   std::vector<std::thread> running_;
 };
 
+Finding Pipeline::convert() {
+  conversion_.input.keepCarriageReturns();
+  Finding found;
+  if (!convertFirstChunks(found)) return found;
+  for (;;) {
+    Chunk& chunk = slot(written_);
+    {
+      // Waits even when no worker has taken the chunk yet: converting it here was slower, as
+      // the writer writes nothing meanwhile (a third of its time went into converting).
+      std::unique_lock lock(mutex_);
+      forWriter_.wait(lock, [&] { return chunk.done; });
+    }
+    found = writeChunk(chunk);
+    if (found || chunk.end != ChunkEnd::LineFeed) break;
+    {
+      std::lock_guard lock(mutex_);
+      chunk.done = false;
+      ++written_;
+    }
+    forReader_.notify_one();
+  }
+  stop();
+  return found;
+}
+
+// The first chunks are converted on this thread, as the sequential conversion would, until
+// the input has proved long enough to be worth starting threads: most inputs end before, and
+// cost no more than they do on one thread. They go through a buffer of the reader's block
+// size, which the heap gives without a system call; only a line longer than that takes a
+// chunk's full buffer. False: the conversion has ended here, with found.
+bool Pipeline::convertFirstChunks(Finding& found) {
+  Chunk& chunk = slot(0);
+  std::size_t capacity = std::min(chunkBytes_, kFirstRead);
+  chunk.input = std::make_unique_for_overwrite<unsigned char[]>(capacity + TextReader::kReadSlack);
+  TextReader nothingMore;
+  std::uint64_t converted = 0;
+  bool threadsRefused = false;
+  for (;;) {
+    fill(chunk, capacity);
+    if (chunk.end == ChunkEnd::NoLineFeed && capacity < chunkBytes_) {
+      auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+      std::memcpy(full.get(), chunk.input.get(), chunk.length);
+      chunk.input = std::move(full);
+      capacity = chunkBytes_;
+      readUpTo(chunk, capacity);
+      cut(chunk, capacity);
+    }
+    // The last chunk, or one that holds no line feed: the input reader itself goes on from
+    // it, to its end or its failure, as in the sequential conversion.
+    if (chunk.end != ChunkEnd::LineFeed) {
+      found = convertHere(chunk, conversion_.input, true);
+      return false;
+    }
+    found = convertHere(chunk, nothingMore, true);
+    if (found) return false;
+    converted += chunk.length;
+    if (converted >= threadsAfter_ && !threadsRefused) {
+      if (start()) return true;
+      threadsRefused = true;  // none to be had: on here, to the end
+    }
+  }
+}
+
 // The carried line, then reads until the buffer is full or the data ends, then the cut.
-void Pipeline::fill(Chunk& chunk) {
+void Pipeline::fill(Chunk& chunk, std::size_t capacity) {
   if (carryLength_ != 0) std::memcpy(chunk.input.get(), carry_.get(), carryLength_);
   chunk.length = carryLength_;
   carryLength_ = 0;
-  readUpTo(chunk, chunkBytes_);
-  cut(chunk);
+  readUpTo(chunk, capacity);
+  cut(chunk, capacity);
 }
 
 // Reads on into the chunk until it holds limit bytes or the data ends.
@@ -180,9 +253,9 @@ void Pipeline::readUpTo(Chunk& chunk, std::size_t limit) {
 }
 
 // A full buffer is cut after its last line feed, and the line behind it carried on.
-void Pipeline::cut(Chunk& chunk) {
+void Pipeline::cut(Chunk& chunk, std::size_t capacity) {
   unsigned char* buffer = chunk.input.get();
-  if (chunk.length < chunkBytes_) {
+  if (chunk.length < capacity) {
     chunk.end = conversion_.input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
   } else if (const std::size_t cut = afterLastLineFeed(buffer, chunk.length); cut == 0) {
     chunk.end = ChunkEnd::NoLineFeed;
@@ -196,77 +269,20 @@ void Pipeline::cut(Chunk& chunk) {
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
 
-// The first chunk is read into a small buffer first, which the heap gives without a system
-// call: most inputs end within it, and a run on them costs no more than the sequential one.
-// Only a larger one takes a chunk's full buffer.
-void Pipeline::readFirstChunk() {
-  Chunk& first = slot(0);
-  const std::size_t probe = std::min(chunkBytes_, kFirstRead);
-  first.input = std::make_unique_for_overwrite<unsigned char[]>(probe + TextReader::kReadSlack);
-  readUpTo(first, probe);
-  if (first.length == probe && probe < chunkBytes_) {
-    auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
-    std::memcpy(full.get(), first.input.get(), first.length);
-    first.input = std::move(full);
-    readUpTo(first, chunkBytes_);
-  }
-  cut(first);
-}
-
-Finding Pipeline::convert() {
-  conversion_.input.keepCarriageReturns();
-  readFirstChunk();
-  Chunk& first = slot(0);
-  if (first.end != ChunkEnd::LineFeed || !start()) {
-    // Small, or a first line longer than a chunk, or no thread to be had: the sequential
-    // conversion, from the bytes already read on.
-    stop();
-    conversion_.taken = first.input.get();
-    conversion_.takenLength = first.length;
-    conversion_.inputEndsHere = true;
-    return convertRecords(conversion_);
-  }
-  Finding found;
-  for (;;) {
-    Chunk& chunk = slot(written_);
-    {
-      std::unique_lock lock(mutex_);
-      chunkDone_.wait(lock, [&] { return chunk.done; });
-    }
-    found = writeChunk(chunk);
-    if (found || chunk.end != ChunkEnd::LineFeed) break;
-    {
-      std::lock_guard lock(mutex_);
-      chunk.done = false;
-      ++written_;
-    }
-    chunkWritten_.notify_one();
-  }
-  stop();
-  return found;
-}
-
-// Workers first, the reader last: until the reader runs, the first chunk is still whole in
-// its slot (workers convert copies), so the sequential conversion can start from it.
+// Workers first, the reader last: until the reader runs, the input is this thread's, and
+// without it the conversion goes on here.
 bool Pipeline::start() {
   for (Chunk& chunk : chunks_) {
     // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
-    if (!chunk.input) chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+    chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
     chunk.output.reserve(outputCap_);
     chunk.notices.reserve(noticeCap_);
   }
-  {
-    std::lock_guard lock(mutex_);
-    filled_ = 1;  // the first chunk, filled on this thread
-  }
   try {
     for (int i = 0; i < threads_; ++i) running_.emplace_back([this] { convertChunks(); });
-  } catch (const std::system_error&) {
-    if (running_.empty()) return false;  // fewer workers will do, none will not
-  }
-  try {
     running_.emplace_back([this] { readChunks(); });
   } catch (const std::system_error&) {
+    stop();
     return false;
   }
   return true;
@@ -277,8 +293,8 @@ void Pipeline::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  chunkFilled_.notify_all();
-  chunkWritten_.notify_all();
+  forWorkers_.notify_all();
+  forReader_.notify_all();
   for (std::thread& thread : running_) thread.join();
   running_.clear();
 }
@@ -288,17 +304,17 @@ void Pipeline::readChunks() {
     Chunk* chunk = nullptr;
     {
       std::unique_lock lock(mutex_);
-      chunkWritten_.wait(lock, [&] { return stopping_ || filled_ < written_ + chunks_.size(); });
+      forReader_.wait(lock, [&] { return stopping_ || filled_ < written_ + chunks_.size(); });
       if (stopping_) return;
       chunk = &slot(filled_);
     }
-    fill(*chunk);
+    fill(*chunk, chunkBytes_);
     const ChunkEnd end = chunk->end;
     {
       std::lock_guard lock(mutex_);
       ++filled_;
     }
-    chunkFilled_.notify_one();
+    forWorkers_.notify_one();
     if (end != ChunkEnd::LineFeed) return;
   }
 }
@@ -308,7 +324,7 @@ void Pipeline::convertChunks() {
     Chunk* chunk = nullptr;
     {
       std::unique_lock lock(mutex_);
-      chunkFilled_.wait(lock, [&] { return stopping_ || taken_ < filled_; });
+      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_; });
       if (stopping_) return;
       chunk = &slot(taken_++);
     }
@@ -317,7 +333,7 @@ void Pipeline::convertChunks() {
       std::lock_guard lock(mutex_);
       chunk->done = true;
     }
-    chunkDone_.notify_one();
+    forWriter_.notify_one();
   }
 }
 
@@ -374,6 +390,8 @@ Finding Pipeline::replay(const Chunk& chunk) {
   return found;
 }
 
+// The chunk straight into the real streams, as the sequential conversion would convert it,
+// and then what rest holds.
 Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
   Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length};
   return convertRecords(here);
@@ -396,8 +414,17 @@ int automaticThreads(int usableProcessors) {
 
 Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   if (plan.threads <= 1 || conversion.takenLength != 0 || !conversion.inputEndsHere) return convertRecords(conversion);
-  const std::size_t chunkBytes = plan.chunkBytes != 0 ? plan.chunkBytes : defaultChunkBytes(plan.threads);
-  Pipeline pipeline(conversion, plan.threads, chunkBytes);
+  std::size_t chunkBytes = plan.chunkBytes;
+  // A chunk size asked for (tests, and the end-to-end runs on threads) brings the threads in
+  // after two chunks, so that small inputs reach them too.
+  std::uint64_t threadsAfter = 2 * std::uint64_t{chunkBytes};
+  if (chunkBytes == 0) {
+    chunkBytes = defaultChunkBytes(plan.threads);
+    const std::int64_t size = regularFileSize(conversion.input.handle());
+    if (size >= 0 && static_cast<std::uint64_t>(size) < kThreadsWorth) return convertRecords(conversion);
+    threadsAfter = size >= 0 ? 0 : kThreadsWorth;
+  }
+  Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter);
   return pipeline.convert();
 }
 

@@ -24,9 +24,10 @@ int automaticThreads(int usableProcessors);
 
 // Converts as convertRecords does and writes what it writes: the same output bytes, flushed at
 // the same points, the same notices in the same places between them, the same finding with the
-// same line number, and the line counter left where it leaves it. An input that ends within the
-// first chunk, or whose first chunk holds no line feed, is converted on this thread alone. The
-// other threads are ended before this returns.
+// same line number, and the line counter left where it leaves it. An input shorter than the
+// length that makes threads worth their start (with chunkBytes given: two chunks) is converted
+// on this thread alone; so is the rest of one from a line longer than a chunk on. The other
+// threads are ended before this returns.
 Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan);
 
 }  // namespace tavrenso

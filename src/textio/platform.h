@@ -36,6 +36,8 @@ bool isCharacterDevice(FileHandle file);
 
 // How many processors this process may run on (its affinity), at least 1.
 int usableProcessors();
+// The size in bytes of a regular (disk) file; -1 for a pipe, a device or a terminal.
+std::int64_t regularFileSize(FileHandle file);
 
 // The terminal or console the process runs in, for the key wait after a conversion error.
 void openConsoleInput();   // at start; absence is not an error

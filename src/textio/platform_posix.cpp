@@ -82,6 +82,11 @@ bool isCharacterDevice(FileHandle file) {
   return statOf(file, st) && S_ISCHR(st.st_mode);
 }
 
+std::int64_t regularFileSize(FileHandle file) {
+  struct stat st {};
+  return statOf(file, st) && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
 int usableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);

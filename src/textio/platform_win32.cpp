@@ -110,6 +110,12 @@ FileHandle standardErrorHandle() { return fileOf(GetStdHandle(STD_ERROR_HANDLE))
 
 bool isCharacterDevice(FileHandle file) { return GetFileType(handleOf(file)) == FILE_TYPE_CHAR; }
 
+std::int64_t regularFileSize(FileHandle file) {
+  LARGE_INTEGER size;
+  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK || GetFileSizeEx(handleOf(file), &size) == 0) return -1;
+  return size.QuadPart;
+}
+
 int usableProcessors() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;
