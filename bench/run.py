@@ -207,8 +207,8 @@ def print_table(commands, input_bytes):
           "copy limit)" % (tool_time / limit_time))
     threads = [c for c in commands if c.name.startswith("threads=")]
     one = statistics.median(threads[0].seconds)
-    print("  %-11s %9s %9s %10s %10s %12s" % ("threads", "median s", "MB/s", "speed-up", "time/limit",
-                                             "peak RSS"))
+    print("  %-11s %9s %9s %10s %10s %12s   (%d cores usable)" % (
+        "threads", "median s", "MB/s", "speed-up", "time/limit", "peak RSS", CORES))
     for command in threads:
         median = statistics.median(command.seconds)
         label = command.name.split("=")[1] + (" (all)" if command.name == "threads=%d" % CORES else "")
@@ -278,8 +278,9 @@ def sizes(rounds, work, limit):
         folder = os.path.join(work, "A%d" % size_mb)
         data, definition = generate("A", size_mb, folder)
         input_bytes = os.path.getsize(data)
-        tools = [Command("threads=%d" % n, [TOOL, "-f", definition, data, os.path.join(folder, "out")],
-                         os.path.join(folder, "out"), env={"TAVRENSO_THREADS": str(n)}) for n in (1, CORES)]
+        out = lambda n: os.path.join(folder, "out-t%d" % n)
+        tools = [Command("threads=%d" % n, [TOOL, "-f", definition, data, out(n)], out(n),
+                         env={"TAVRENSO_THREADS": str(n)}) for n in (1, CORES)]
         for tool in tools:
             tool.run()                                # warm-up
         measure(tools, rounds)

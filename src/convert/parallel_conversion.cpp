@@ -10,9 +10,9 @@
 //
 // The writer converts a chunk itself, straight into the real streams, when its output or its
 // notices outgrew what a slot may hold (items may be 2^31 - 1 bytes wide: the worker gave up
-// on it). A chunk that fills its buffer
-// without a line feed (a line longer than a chunk) hands the rest of the input to the
-// sequential conversion on the writer's thread, once the chunks before it are written.
+// on it). A chunk that fills its buffer without a line feed (a line longer than a chunk)
+// hands the rest of the input to the sequential conversion on the writer's thread, once the
+// chunks before it are written.
 
 #include "convert/parallel_conversion.h"
 
@@ -45,12 +45,11 @@ constexpr std::size_t kMinNotices = 1024;
 constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
-// Threads are started only for an input known to be at least this long: from its size, for
-// a file on disk, else from what the calling thread has converted of it so far. On the machine
-// of bench/README.md, starting eight of them took 1.5 to 5 ms, a chunk's fresh pages 2.4 us
-// each, and joining them 1 to 5 ms; from the start of an input of 8 MB they were slower than
-// one thread, at 16 MB as fast, at 32 MB as fast as one thread without the start, at 64 MB
-// faster by a quarter.
+// Threads are started only for an input known to be at least this long: from its size, for a
+// file on disk, else once the calling thread has converted that much of it. Measured on the
+// machine of bench/README.md: starting eight threads took 1.5 to 5 ms, each fresh page of their
+// chunks 2.4 us, joining them 1 to 5 ms; on threads from its start, an input of 8 MB took
+// longer than on one thread, one of 32 MB as long, one of 64 MB a quarter less.
 constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
