@@ -134,9 +134,9 @@ class Pipeline {
 
  private:
   bool convertFirstChunks(Finding& found);
-  void fill(Chunk& chunk, std::size_t capacity);
-  void readUpTo(Chunk& chunk, std::size_t limit);
-  void cut(Chunk& chunk, std::size_t capacity);
+  void fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed);
+  bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
+  void cut(Chunk& chunk, bool dataEnded);
   bool start();
   void stop();
   void readChunks();
@@ -196,8 +196,9 @@ Finding Pipeline::convert() {
 // The first chunks are converted on this thread, as the sequential conversion would, until
 // the input has proved long enough to be worth starting threads: most inputs end before, and
 // cost no more than they do on one thread. They go through a buffer of the reader's block
-// size, which the heap gives without a system call; only a line longer than that takes a
-// chunk's full buffer. False: the conversion has ended here, with found.
+// size, which the heap gives without a system call (only a line longer than that takes a
+// chunk's full buffer), each as soon as a read has brought a line feed. False: the conversion
+// has ended here, with found.
 bool Pipeline::convertFirstChunks(Finding& found) {
   Chunk& chunk = slot(0);
   std::size_t capacity = std::min(chunkBytes_, kFirstRead);
@@ -206,14 +207,13 @@ bool Pipeline::convertFirstChunks(Finding& found) {
   std::uint64_t converted = 0;
   bool threadsRefused = false;
   for (;;) {
-    fill(chunk, capacity);
+    fill(chunk, capacity, true);
     if (chunk.end == ChunkEnd::NoLineFeed && capacity < chunkBytes_) {
       auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
       std::memcpy(full.get(), chunk.input.get(), chunk.length);
       chunk.input = std::move(full);
       capacity = chunkBytes_;
-      readUpTo(chunk, capacity);
-      cut(chunk, capacity);
+      cut(chunk, readUpTo(chunk, capacity, true));
     }
     // The last chunk, or one that holds no line feed: the input reader itself goes on from
     // it, to its end or its failure, as in the sequential conversion.
@@ -231,33 +231,39 @@ bool Pipeline::convertFirstChunks(Finding& found) {
   }
 }
 
-// The carried line, then reads until the buffer is full or the data ends, then the cut.
-void Pipeline::fill(Chunk& chunk, std::size_t capacity) {
+// The carried line, then reads until the buffer is full or the data ends (with untilLineFeed,
+// or a read has brought a line feed), then the cut.
+void Pipeline::fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed) {
   if (carryLength_ != 0) std::memcpy(chunk.input.get(), carry_.get(), carryLength_);
   chunk.length = carryLength_;
   carryLength_ = 0;
-  readUpTo(chunk, capacity);
-  cut(chunk, capacity);
+  cut(chunk, readUpTo(chunk, capacity, untilLineFeed));
 }
 
-// Reads on into the chunk until it holds limit bytes or the data ends.
-void Pipeline::readUpTo(Chunk& chunk, std::size_t limit) {
+// Reads on into the chunk until it holds limit bytes, or the data ends (true), or, with
+// untilLineFeed, a read has brought a line feed: the lines of a pipe are then converted as
+// they come, as the sequential conversion converts each block it is given.
+bool Pipeline::readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed) {
   while (chunk.length < limit) {
     // In pieces that stay in the cache for the reader's Ctrl-Z search behind the read.
     const std::size_t piece = std::min(limit - chunk.length, TextReader::kDefaultBlockSize);
-    const std::size_t n = conversion_.input.readInto(chunk.input.get() + chunk.length, piece);
-    if (n == 0) break;
+    unsigned char* to = chunk.input.get() + chunk.length;
+    const std::size_t n = conversion_.input.readInto(to, piece);
+    if (n == 0) return true;
     chunk.length += n;
+    if (untilLineFeed && std::memchr(to, '\n', n) != nullptr) break;
   }
+  return false;
 }
 
-// A full buffer is cut after its last line feed, and the line behind it carried on.
-void Pipeline::cut(Chunk& chunk, std::size_t capacity) {
+// Unless the data has ended, the chunk is cut after its last line feed, and the line behind
+// it carried on.
+void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   unsigned char* buffer = chunk.input.get();
-  if (chunk.length < capacity) {
+  if (dataEnded) {
     chunk.end = conversion_.input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
   } else if (const std::size_t cut = afterLastLineFeed(buffer, chunk.length); cut == 0) {
-    chunk.end = ChunkEnd::NoLineFeed;
+    chunk.end = ChunkEnd::NoLineFeed;  // the buffer is full
   } else {
     chunk.end = ChunkEnd::LineFeed;
     carryLength_ = chunk.length - cut;
@@ -307,7 +313,7 @@ void Pipeline::readChunks() {
       if (stopping_) return;
       chunk = &slot(filled_);
     }
-    fill(*chunk, chunkBytes_);
+    fill(*chunk, chunkBytes_, false);
     const ChunkEnd end = chunk->end;
     {
       std::lock_guard lock(mutex_);

@@ -37,9 +37,9 @@ struct Conversion {
   ConversionSink& sink;
   // Only the last piece of an input completes a last line that lacks its line feed.
   bool inputEndsHere = true;
-  // Bytes already taken from the input (by a parallel run, before it knew how it would go
-  // on), converted before the reader's blocks. Like a block of the reader's, they must be
-  // followed by TextReader::kReadSlack readable bytes, and the scanner may change them.
+  // Bytes already taken from the input (a chunk of a parallel run), converted before the
+  // reader's blocks. Like a block of the reader's, they must be followed by
+  // TextReader::kReadSlack readable bytes, and the scanner may change them.
   unsigned char* taken = nullptr;
   std::size_t takenLength = 0;
 };
