@@ -1,19 +1,28 @@
 #!/usr/bin/env python3
 """Benchmark of tavrenso against the programs users would pick instead, and against the copy limit.
 
-    bench/run.py [SIZE_MB] [--rounds N]     the comparison on workloads A and B (default 512 MB, 5 rounds)
-    bench/run.py --sizes [--rounds N]       the tool alone on A at 16, 128 and 1024 MB (default 3 rounds)
-    bench/run.py 1000 --no-peers            tool, limit and tavrenso-check on 1 GB of A and B
+    bench/run.py [SIZE_MB] [--rounds N] [--no-peers]   workloads A and B (default 512 MB, 5 rounds)
+    bench/run.py --sizes [--rounds N]                  the tool alone on A at 16, 128 and 1024 MB
+    bench/run.py --baseline REV                        TAVRENSO_THREADS=1 and start-up against commit REV
+    bench/run.py 1000 --no-peers                       tool, limit, check and back on 1 GB of A and B
 
 Builds the Release tool, tavrenso-check and tavrenso-back (build-release/ at the top of the repository)
 and the limit program, writes the workloads into a temporary folder under /tmp, checks that the peers'
 outputs equal the tool's byte for byte and that tavrenso-back's lines of the tool's records give the tool
-the same records, then runs the commands interleaved (tool, limit, check, back, perl, mawk, gawk, tool, ...)
-and prints the medians of wall time, MB/s (10^6 bytes of input per second; tavrenso-back's input is the
-tool's records), each command's time relative to the tool, the tool's relative to the limit and the
-check's relative to the tool, and peak RSS (from /usr/bin/time). Callgrind counts the instructions per
-input byte of the tool on 2 MB of A and of tavrenso-back on the records made of them. The temporary folder
-is removed at the end (--keep leaves it).
+the same records, then runs the commands interleaved (tool, limit, check, back, perl, mawk, gawk, the tool
+at each thread count, tool, ...) and prints the medians of wall time, MB/s (10^6 bytes of input per
+second; tavrenso-back's input is the tool's records), each command's time relative to the tool, the
+tool's relative to the limit and the check's relative to the tool, and peak RSS (from /usr/bin/time),
+then the thread table: the tool with TAVRENSO_THREADS at 1, 2, 4, 8 and every usable core, its speed-up
+over one thread and its time over the limit's. Callgrind counts the instructions per input byte of the
+tool on 2 MB of A and of tavrenso-back on the records made of them. The temporary folder is removed at
+the end (--keep leaves it).
+
+--sizes runs the tool on one thread and on every usable core, for time per GB and peak RSS.
+--baseline builds commit REV of this repository (into build-baseline/) and compares it with the
+tree: callgrind instructions of TAVRENSO_THREADS=1 on 4 MB of A and of B (the sequential path must
+not change), and the start-up on a 1 KB input (instructions, and the median wall time of many
+interleaved runs, the tool's own choice of threads).
 """
 
 import argparse
@@ -33,7 +42,11 @@ BUILD = os.path.join(ROOT, "build-release")
 TOOL = os.path.join(BUILD, "tavrenso")
 CHECK = os.path.join(BUILD, "tavrenso-check")
 BACK = os.path.join(BUILD, "tavrenso-back")
-ENV = dict(os.environ, LC_ALL="C")
+# The tool's own choice of threads unless a command sets one.
+ENV = {k: v for k, v in os.environ.items() if not k.startswith("TAVRENSO_")}
+ENV["LC_ALL"] = "C"
+CORES = len(os.sched_getaffinity(0))
+THREAD_COUNTS = sorted({1, 2, 4, 8, CORES})
 TIME = "/usr/bin/time"                 # Debian package time
 
 
@@ -48,11 +61,15 @@ def run_quietly(argv, what):
         die(what + " failed")
 
 
-def build(work):
-    run_quietly(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release"], "cmake configure")
-    run_quietly(["cmake", "--build", BUILD, "--target", "tavrenso", "tavrenso-check", "tavrenso-back", "-j",
-                 str(os.cpu_count() or 2)],
+def build_tool(source, build, *options, targets=("tavrenso",)):
+    run_quietly(["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release", *options], "cmake configure")
+    run_quietly(["cmake", "--build", build, "--target", *targets, "-j", str(os.cpu_count() or 2)],
                 "cmake build")
+    return os.path.join(build, "tavrenso")
+
+
+def build(work):
+    build_tool(ROOT, BUILD, targets=("tavrenso", "tavrenso-check", "tavrenso-back"))
     limit = os.path.join(work, "limit")
     run_quietly(["gcc", "-O2", "-o", limit, os.path.join(BENCH, "limit.c")], "building limit.c")
     return limit
@@ -85,7 +102,7 @@ def count_lines(path):
             lines += block.count(b"\n")
 
 
-def timed(argv, stdout_path, rss_path):
+def timed(argv, stdout_path, rss_path, env=None):
     """Runs argv; returns (seconds, peak RSS in KiB, exit status).
 
     The peak RSS comes from /usr/bin/time, not from our own wait4: Linux keeps a process's
@@ -95,7 +112,7 @@ def timed(argv, stdout_path, rss_path):
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     try:
         start = time.perf_counter()
-        status = subprocess.call(argv, stdout=out, stderr=subprocess.DEVNULL, env=ENV)
+        status = subprocess.call(argv, stdout=out, stderr=subprocess.DEVNULL, env=dict(ENV, **(env or {})))
         seconds = time.perf_counter() - start
     finally:
         if stdout_path:
@@ -108,8 +125,8 @@ def timed(argv, stdout_path, rss_path):
 class Command:
     """One contender: its argv and where its output goes (a file argument or its stdout)."""
 
-    def __init__(self, name, argv, output, to_stdout=False, statuses=(0,)):
-        self.name, self.argv, self.output, self.to_stdout = name, argv, output, to_stdout
+    def __init__(self, name, argv, output, to_stdout=False, statuses=(0,), env=None):
+        self.name, self.argv, self.output, self.to_stdout, self.env = name, argv, output, to_stdout, env
         self.statuses = statuses
         self.seconds, self.rss = [], []
 
@@ -117,17 +134,18 @@ class Command:
         if os.path.exists(self.output):
             os.unlink(self.output)                    # no truncation of a big file inside the timing
         seconds, rss, status = timed(self.argv, self.output if self.to_stdout else None,
-                                     self.output + ".rss")
+                                     self.output + ".rss", self.env)
         if status not in self.statuses:
             die("%s exited with status %d" % (self.name, status))
         return seconds, rss
 
 
-def workload_commands(workload, data, definition, limit, work, expected_bytes, peers=True):
+def workload_commands(workload, data, definition, limit, work, expected_bytes, peers):
     out = lambda name: os.path.join(work, "out-%s-%s" % (workload, name))
     quote = ["-q"] if workload == "B" else []
+    tool = lambda name: [TOOL] + quote + ["-f", definition, data, out(name)]
     commands = [
-        Command("tavrenso", [TOOL] + quote + ["-f", definition, data, out("tool")], out("tool")),
+        Command("tavrenso", tool("tool"), out("tool")),
         Command("limit", [limit, data, out("limit"), str(expected_bytes)], out("limit")),
         # The check reads the same input and writes its report; status 1: the workloads cut on purpose.
         Command("check", [CHECK] + quote + ["-f", definition, data, out("tool")], out("check"), to_stdout=True,
@@ -136,6 +154,8 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
         Command("back", [BACK] + quote + ["-f", definition, records_path(work, workload), out("back")],
                 out("back")),
     ]
+    commands += [Command("threads=%d" % n, tool("t%d" % n), out("t%d" % n), env={"TAVRENSO_THREADS": str(n)})
+                 for n in THREAD_COUNTS]
     if workload != "A" or not peers:
         return commands
     awk = os.path.join(BENCH, "peer.awk")
@@ -181,6 +201,11 @@ def check_outputs(commands, expected_bytes):
         if command is back:
             check_back(back, tool, back.argv[-2])
             continue
+        if command.name.startswith("threads="):
+            same = subprocess.run(["cmp", "-s", tool.output, command.output]).returncode == 0
+            if not same:
+                print("  %s: output DIFFERS from the tool's" % command.name)
+            continue
         same = subprocess.run(["cmp", tool.output, command.output], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT)
         verdict = "identical to the tool's" if same.returncode == 0 else \
@@ -203,26 +228,31 @@ def print_table(commands, input_bytes, record_bytes):
     tool = commands[0]
     tool_time = statistics.median(tool.seconds)
     limit_time = statistics.median(commands[1].seconds)
-    print("  %-9s %9s %9s %10s %12s" % ("command", "median s", "MB/s", "time/tool", "peak RSS"))
+    print("  %-11s %9s %9s %10s %12s" % ("command", "median s", "MB/s", "time/tool", "peak RSS"))
     for command in commands:
+        if command.name.startswith("threads="):
+            continue
         median = statistics.median(command.seconds)
         ratio = "%.2f" % (median / tool_time)
         read = record_bytes if command.name == "back" else input_bytes
-        print("  %-9s %9.3f %9.1f %10s %8.2f MiB" % (
+        print("  %-11s %9.3f %9.1f %10s %8.2f MiB" % (
             command.name, median, read / median / 1e6, ratio, max(command.rss) / 1024))
-    print("  tavrenso / limit: %.2f (time of the tool over the time of the copy limit)" %
-          (tool_time / limit_time))
+    print("  tavrenso / limit: %.2f (time of the tool, on the threads it chooses, over the time of the "
+          "copy limit)" % (tool_time / limit_time))
     check = next(c for c in commands if c.name == "check")
     print("  check / tavrenso: %.2f (time of tavrenso-check over the time of the conversion)" %
           (statistics.median(check.seconds) / tool_time))
     print("  back: tavrenso-back on the tool's records (%.1f MB, its MB/s counts them)" % (record_bytes / 1e6))
-
-
-def callgrind(argv, folder, what):
-    report = os.path.join(folder, "callgrind.out")
-    run_quietly(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + argv, what)
-    with open(report) as f:
-        return int(re.search(r"^(?:summary|totals):\s*(\d+)", f.read(), re.M).group(1))
+    threads = [c for c in commands if c.name.startswith("threads=")]
+    one = statistics.median(threads[0].seconds)
+    print("  %-11s %9s %9s %10s %10s %12s   (%d cores usable)" % (
+        "threads", "median s", "MB/s", "speed-up", "time/limit", "peak RSS", CORES))
+    for command in threads:
+        median = statistics.median(command.seconds)
+        label = command.name.split("=")[1] + (" (all)" if command.name == "threads=%d" % CORES else "")
+        print("  %-11s %9.3f %9.1f %9.2fx %10.2f %8.2f MiB" % (
+            label, median, input_bytes / median / 1e6, one / median, median / limit_time,
+            max(command.rss) / 1024))
 
 
 def instructions_per_byte(work):
@@ -232,14 +262,27 @@ def instructions_per_byte(work):
     folder = os.path.join(work, "small")
     data, definition = generate("A", 2, folder)
     records = os.path.join(folder, "records")
-    count = callgrind([TOOL, "-f", definition, data, records], folder, "callgrind")
+    report = os.path.join(folder, "callgrind.out")
+    count = instructions([TOOL, "-f", definition, data, records], report)
     size = os.path.getsize(data)
-    print("  callgrind on %.1f MB of A: %d instructions, %.2f per input byte" % (size / 1e6, count, count / size))
-    count = callgrind([BACK, "-f", definition, records, os.path.join(folder, "lines")], folder, "callgrind")
+    print("  callgrind on %.1f MB of A, one thread: %d instructions, %.2f per input byte" % (
+        size / 1e6, count, count / size))
+    count = instructions([BACK, "-f", definition, records, os.path.join(folder, "lines")], report)
     size = os.path.getsize(records)
     print("  callgrind, tavrenso-back on its %.1f MB of records: %d instructions, %.2f per input byte" % (
         size / 1e6, count, count / size))
     shutil.rmtree(folder)
+
+
+def instructions(argv, report):
+    """Callgrind's instruction count of one run, on one thread (valgrind runs threads one at a time)."""
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + report] + argv,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=dict(ENV, TAVRENSO_THREADS="1"))
+    if done.returncode != 0:
+        sys.stdout.write(done.stdout.decode(errors="replace"))
+        die("callgrind failed")
+    with open(report) as f:
+        return int(re.search(r"^(?:summary|totals):\s*(\d+)", f.read(), re.M).group(1))
 
 
 def machine():
@@ -250,10 +293,10 @@ def machine():
     except (OSError, AttributeError):
         pass
     return "%s, %d cores usable (%d online), %s" % (
-        model or platform.machine(), len(os.sched_getaffinity(0)), os.cpu_count(), platform.platform())
+        model or platform.machine(), CORES, os.cpu_count(), platform.platform())
 
 
-def compare(size_mb, rounds, work, limit, peers=True):
+def compare(size_mb, rounds, work, limit, peers):
     for workload in ("A", "B"):
         data, definition = generate(workload, size_mb, os.path.join(work, workload))
         input_bytes = os.path.getsize(data)
@@ -272,21 +315,67 @@ def compare(size_mb, rounds, work, limit, peers=True):
 
 
 def sizes(rounds, work, limit):
-    print("\nThe tool on workload A at three sizes, %d rounds each (median time, largest peak RSS)" % rounds)
-    print("  %8s %9s %9s %12s %12s" % ("MB", "median s", "MB/s", "s per GB", "peak RSS"))
+    print("\nThe tool on workload A at three sizes, on one thread and on all %d cores, %d rounds each "
+          "(median time, largest peak RSS)" % (CORES, rounds))
+    print("  %8s %8s %9s %9s %12s %12s" % ("MB", "threads", "median s", "MB/s", "s per GB", "peak RSS"))
     for size_mb in (16, 128, 1024):
         folder = os.path.join(work, "A%d" % size_mb)
         data, definition = generate("A", size_mb, folder)
         input_bytes = os.path.getsize(data)
-        tool = Command("tavrenso", [TOOL, "-f", definition, data, os.path.join(folder, "out")],
-                       os.path.join(folder, "out"))
-        tool.run()                                    # warm-up
-        measure([tool], rounds)
-        median = statistics.median(tool.seconds)
-        print("  %8d %9.3f %9.1f %12.3f %8.2f MiB" % (
-            size_mb, median, input_bytes / median / 1e6, median / input_bytes * 1e9,
-            max(tool.rss) / 1024))
+        out = lambda n: os.path.join(folder, "out-t%d" % n)
+        tools = [Command("threads=%d" % n, [TOOL, "-f", definition, data, out(n)], out(n),
+                         env={"TAVRENSO_THREADS": str(n)}) for n in (1, CORES)]
+        for tool in tools:
+            tool.run()                                # warm-up
+        measure(tools, rounds)
+        for tool in tools:
+            median = statistics.median(tool.seconds)
+            print("  %8d %8s %9.3f %9.1f %12.3f %8.2f MiB" % (
+                size_mb, tool.name.split("=")[1], median, input_bytes / median / 1e6,
+                median / input_bytes * 1e9, max(tool.rss) / 1024))
         shutil.rmtree(folder)
+
+
+def baseline(revision, work):
+    """The tree against an earlier commit: the sequential path and the start-up."""
+    source = os.path.join(work, "baseline-src")
+    os.makedirs(source)
+    archive = subprocess.run(["git", "-C", ROOT, "archive", revision], stdout=subprocess.PIPE)
+    if archive.returncode != 0:
+        die("git archive %s failed" % revision)
+    subprocess.run(["tar", "-x", "-C", source], input=archive.stdout, check=True)
+    old = build_tool(source, os.path.join(ROOT, "build-baseline"), "-DTAVRENSO_TESTS=OFF")
+    print("\nTAVRENSO_THREADS=1 against %s: callgrind instructions on 4 MB (the same path must cost the same)"
+          % revision)
+    for workload in ("A", "B"):
+        folder = os.path.join(work, "small" + workload)
+        data, definition = generate(workload, 4, folder)
+        quote = ["-q"] if workload == "B" else []
+        counts = [instructions([tool] + quote + ["-f", definition, data, os.path.join(folder, "out")],
+                               os.path.join(folder, "cg")) for tool in (old, TOOL)]
+        print("  %s: %s %d, tree %d (%+.2f%%)" % (workload, revision, counts[0], counts[1],
+                                                 100.0 * (counts[1] - counts[0]) / counts[0]))
+        if workload == "A":
+            small = os.path.join(work, "1k.csv")
+            with open(data, "rb") as f, open(small, "wb") as g:
+                g.write(f.read(1000))
+            start_up(old, TOOL, definition, small, os.path.join(folder, "out-1k"), revision)
+        shutil.rmtree(folder)
+
+
+def start_up(old, new, definition, data, output, revision, runs=500):
+    argv = lambda tool: [tool, "-f", definition, data, output]
+    counts = [instructions(argv(tool), output + ".cg") for tool in (old, new)]
+    seconds = {old: [], new: []}
+    for i in range(runs):
+        for tool in ((old, new) if i % 2 == 0 else (new, old)):
+            start = time.perf_counter()
+            subprocess.call(argv(tool), stdout=subprocess.DEVNULL, env=ENV)
+            seconds[tool].append(time.perf_counter() - start)
+    print("  1 KB of A, the tool's own choice of threads: %s %d instructions, %.3f ms; tree %d (%+.2f%%), "
+          "%.3f ms (medians of %d interleaved runs)" % (
+              revision, counts[0], statistics.median(seconds[old]) * 1e3, counts[1],
+              100.0 * (counts[1] - counts[0]) / counts[0], statistics.median(seconds[new]) * 1e3, runs))
 
 
 def main():
@@ -295,9 +384,9 @@ def main():
                         help="input size of each workload in MB (10^6 bytes), default 512")
     parser.add_argument("--rounds", type=int, help="timed rounds (default 5, or 3 with --sizes)")
     parser.add_argument("--sizes", action="store_true", help="the tool alone at 16, 128 and 1024 MB")
+    parser.add_argument("--no-peers", action="store_true", help="leave out perl, mawk and gawk (they take minutes at 1 GB)")
+    parser.add_argument("--baseline", metavar="REV", help="compare one thread and start-up with commit REV")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
-    parser.add_argument("--no-peers", action="store_true",
-                        help="time the tool, the limit and the check alone (the peers take minutes at 1 GB)")
     args = parser.parse_args()
     rounds = args.rounds or (3 if args.sizes else 5)
 
@@ -309,10 +398,12 @@ def main():
         limit = build(work)
         print("Machine: " + machine())
         print("Tool: " + TOOL)
-        if args.sizes:
+        if args.baseline:
+            baseline(args.baseline, work)
+        elif args.sizes:
             sizes(rounds, work, limit)
         else:
-            compare(args.size_mb, rounds, work, limit, peers=not args.no_peers)
+            compare(args.size_mb, rounds, work, limit, not args.no_peers)
     finally:
         if args.keep:
             print("Kept " + work)

@@ -1,18 +1,16 @@
 # Cross-compiles the Windows build (x86_64, mingw-w64) on Linux:
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-# Debian: apt-get install g++-mingw-w64-x86-64-posix (or -win32); wine64 runs the result.
+# Debian: apt-get install g++-mingw-w64-x86-64-posix; wine64 runs the result.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_triplet x86_64-w64-mingw32)
 
-# Debian installs each thread model under its own suffix; the tool starts no threads, so
-# either serves.
-find_program(CMAKE_CXX_COMPILER NAMES ${mingw_triplet}-g++-posix ${mingw_triplet}-g++-win32
-                                      ${mingw_triplet}-g++ REQUIRED)
-find_program(CMAKE_C_COMPILER NAMES ${mingw_triplet}-gcc-posix ${mingw_triplet}-gcc-win32
-                                    ${mingw_triplet}-gcc)
+# Debian installs each thread model under its own suffix; the parallel conversion runs on
+# std::thread, which takes the POSIX one (winpthreads, linked in).
+find_program(CMAKE_CXX_COMPILER NAMES ${mingw_triplet}-g++-posix ${mingw_triplet}-g++ REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${mingw_triplet}-gcc-posix ${mingw_triplet}-gcc)
 find_program(CMAKE_RC_COMPILER NAMES ${mingw_triplet}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})

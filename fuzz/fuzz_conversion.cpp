@@ -3,7 +3,8 @@
 // line and real files, and afterwards the rules that hold for every run are checked.
 //
 // An input:
-//   byte 0  option bits: 1 -t, 2 -c (after -t, so it wins), 4 -q, 8 -u, 16 raw (see below)
+//   byte 0  option bits: 1 -t, 2 -c (after -t, so it wins), 4 -q, 8 -u, 16 raw (see below);
+//           bits 5-7: 0 one thread, else a thread count and chunk size of kParallel
 //   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes);
 //           bits 6-7: the command line: 0 "-opts -f def in out", 1 "in -opts out -f def",
 //           2 the output names the input, 3 the output names the definition file
@@ -11,6 +12,8 @@
 // Without the raw bit, a lead byte that no trail byte follows is replaced by 'A' before the
 // run: a field that itself ends in half a character is written as it stands, so only then
 // can every item be required to end on a whole character.
+//
+// The run on threads is checked against the same conversion on one thread, in memory.
 //
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
 // -p is never given: the key wait would block on a terminal.
@@ -41,6 +44,12 @@ namespace {
 
 constexpr unsigned char kSeparator = 0x1D;
 constexpr std::array<std::size_t, 8> kSizes = {1, 2, 3, 7, 64, 512, 4096, 65536};
+// Threads and chunk bytes of the parallel runs: chunks from below a line to many lines.
+struct ParallelRun {
+  int threads;
+  std::size_t chunkBytes;
+};
+constexpr std::array<ParallelRun, 7> kParallel = {{{2, 1}, {3, 3}, {8, 8}, {2, 20}, {3, 64}, {8, 300}, {2, 4096}}};
 // Runs that would write more than this are skipped: a huge width is the e2e cases' business.
 constexpr std::int64_t kMaxOutput = 1 << 20;
 
@@ -289,6 +298,11 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   Run run;
   run.files.inputBlockSize = kSizes[data[1] & 7];
   run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
+  run.threads = 1;
+  if (const unsigned parallel = optionBits >> 5; parallel != 0) {
+    run.threads = kParallel[parallel - 1].threads;
+    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
+  }
   Outcome got;
   run.standardOutput.openMemory(&got.notices, 512);
   run.standardError.openMemory(&got.errors, 0);
@@ -332,7 +346,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   // No message of the conversion names a file that a memfd could fail on, so even they match.
   check(again.status == got.status && again.output == got.output && again.notices == got.notices &&
             again.errors == got.errors,
-        "the same bytes whatever the block and buffer sizes");
+        "the same bytes whatever the block and buffer sizes and the threads");
   return 0;
 }
 

@@ -9,6 +9,11 @@ import pathlib
 T, C, Q, U, RAW = 1, 2, 4, 8, 16
 
 
+def parallel(n):
+    """Bits 5-7 of the option byte: a thread count and chunk size of kParallel (1 to 7)."""
+    return n << 5
+
+
 def sizes(block, buffer, layout=0):
     """Indexes into kSizes (1 2 3 7 64 512 4096 65536) and the command-line layout."""
     return block | buffer << 3 | layout << 6
@@ -40,6 +45,12 @@ SEEDS = {
     "output_before_definition": (C, sizes(7, 7, 1), b"M,3\n", b"abc\n"),
     "output_names_input": (0, sizes(7, 7, 2), b"M,3\n", b"keep me\n"),
     "bad_type_letter": (0, sizes(7, 7, 0), b"M,3\nQ,2\n\n", b"abc\n"),
+    # on threads: chunks of a few lines, notices, an error in a later chunk, a line longer than a chunk
+    "threads_business_export": (parallel(5), sizes(7, 7), b"Z,6\nM,10\n9,8\nZ,9\n",
+                                b"A001,Tanaka Ichiro,20240131,-1200\r\nA002,Suzuki,20240201,350\r\n" * 5),
+    "threads_scrub_notices": (parallel(4), sizes(5, 5), b"X,6\nX,2\n", sjis("東京ヵ,がっこう\nＡＢＣ　１,ー\n") * 6),
+    "threads_error_later": (parallel(5), sizes(4, 4), b"M,2\nM,2\n", b"a,b\n" * 40 + b"c,d,\n" + b"e,f\n" * 10),
+    "threads_long_line": (parallel(2), sizes(6, 6), b"M,3\n", b"ab\n" + b"c\r" * 30 + b"\nd"),
     # findings of the fuzzer, kept as seeds so that every run replays them
     "pairs_into_one_byte_buffer": (0, sizes(7, 0), b"N,5\n", b"a\n"),
     "blank_n_of_negative_odd_width": (0, sizes(7, 7), b"M,1\nN,-1\nN,-7\n", b"a\n\n"),

@@ -3,6 +3,10 @@
 
 #include "run_tool.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "convert/parallel_conversion.h"
 #include "convert/record_scanner.h"
 #include "setup/item_table.h"
 #include "textio/console.h"
@@ -12,6 +16,9 @@ namespace tavrenso {
 
 namespace {
 constexpr std::size_t kStandardOutputBuffer = 512;
+// Beyond these the environment's figures only cost memory.
+constexpr std::size_t kMostThreads = 64;
+constexpr std::size_t kMostChunkBytes = std::size_t{64} << 20;
 
 void closeEverything(Run& run) {
   run.files.definition.close();
@@ -44,6 +51,28 @@ int endConversion(Run& run, const Finding& failure) {
   return 1;
 }
 
+// The environment variable's value when it is a positive decimal number (held to most), else 0.
+std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == 0) return 0;
+  std::size_t value = 0;
+  for (const char* c = text; *c != 0; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    value = std::min(most, value * 10 + static_cast<std::size_t>(*c - '0'));
+  }
+  return value;
+}
+
+ParallelPlan conversionPlan(const Run& run) {
+  ParallelPlan plan;
+  const std::size_t threads = run.threads > 0 ? static_cast<std::size_t>(run.threads)
+                                              : positiveNumberFromEnvironment("TAVRENSO_THREADS", kMostThreads);
+  plan.threads = threads > 0 ? static_cast<int>(threads) : automaticThreads(usableProcessors());
+  plan.chunkBytes =
+      run.chunkBytes > 0 ? run.chunkBytes : positiveNumberFromEnvironment("TAVRENSO_CHUNK_BYTES", kMostChunkBytes);
+  return plan;
+}
+
 }  // namespace
 
 void openStandardStreams(Run& run) {
@@ -65,7 +94,7 @@ int runTool(Run& run, const std::vector<std::string>& words) {
     NoticeWriter notices(run.standardOutput);
     ConversionSink sink{run.files.output, notices};
     Conversion conversion{run.settings, run.files.input, sink};
-    if (const Finding failed = convertRecords(conversion)) return endConversion(run, failed);
+    if (const Finding failed = convertInParallel(conversion, conversionPlan(run))) return endConversion(run, failed);
     run.files.input.close();
     if (!run.files.output.close()) return endConversion(run, {&msg::kOutputWriteFailed, 0, 0, 0, run.files.output.name()});
     return 0;

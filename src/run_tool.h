@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct Run {
   RunFiles files;
   TextWriter standardOutput;
   TextWriter standardError;
+  // The conversion's threads and chunk size. 0: what TAVRENSO_THREADS and TAVRENSO_CHUNK_BYTES
+  // say when they hold a positive number, else one thread per usable processor (up to a cap)
+  // and chunks as large as the memory budget allows.
+  int threads = 0;
+  std::size_t chunkBytes = 0;
 };
 
 // Standard output is unbuffered on a character device (so each notice shows at once) and

@@ -73,8 +73,11 @@ struct Ran {
   std::string notices, errors;
 };
 
-Ran run(const std::vector<std::string>& words) {
+// threads, chunkBytes: as Run takes them (0: the environment's or the automatic choice).
+Ran run(const std::vector<std::string>& words, int threads = 0, std::size_t chunkBytes = 0) {
   Run r;
+  r.threads = threads;
+  r.chunkBytes = chunkBytes;
   Ran ran{};
   r.standardOutput.openMemory(&ran.notices, 512);
   r.standardError.openMemory(&ran.errors, 0);
@@ -140,6 +143,41 @@ TEST(Reliability, WritesToAnOutputFifo) {
   EXPECT_EQ(hex(kRecords), hex(drained));
 }
 
+// Many lines in pieces of every size from 1 to 97 bytes: a conversion on threads, with chunks
+// of a few lines, reads them from an input FIFO and writes an output FIFO as one thread does.
+TEST(Reliability, ConvertsFifoToFifoOnThreads) {
+  TempDir dir;
+  const std::string def = dir.file("def", kDefinition);
+  std::string data;
+  for (int i = 0; i < 3000; ++i) data += i % 7 == 0 ? "ab,\x8a\xbf\r\n" : "cd,e" + std::to_string(i) + "\n";
+  std::vector<std::string> pieces;
+  for (std::size_t at = 0, size = 1; at < data.size(); at += size, size = size % 97 + 1) {
+    pieces.push_back(data.substr(at, size));
+  }
+  const std::string expected = [&] {
+    const std::string in = dir.file("plain", data);
+    const std::string out = dir.path("expected");
+    EXPECT_EQ(0, run({"-f", def, in, out}, 1).status);
+    return dir.contents(out);
+  }();
+  const std::string in = dir.fifo("in");
+  const std::string out = dir.fifo("out");
+  std::thread writer([&] {
+    const int fd = ::open(in.c_str(), O_WRONLY);
+    for (const std::string& piece : pieces) EXPECT_EQ(static_cast<ssize_t>(piece.size()), ::write(fd, piece.data(), piece.size()));
+    ::close(fd);
+  });
+  std::string drained;
+  std::thread reader([&] { drained = dir.contents(out); });
+  const Ran ran = run({"-f", def, in, out}, 3, 100);
+  writer.join();
+  reader.join();
+  EXPECT_EQ(0, ran.status);
+  EXPECT_EQ("", ran.errors);
+  EXPECT_EQ(expected.size(), drained.size());
+  EXPECT_TRUE(expected == drained);
+}
+
 long peakKilobytes() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
@@ -154,6 +192,22 @@ TEST(Reliability, HugeWidthsPadInConstantMemory) {
   const std::string in = dir.file("in", "a,b\n");
   const long before = peakKilobytes();
   const Ran ran = run({"-f", def, in, "/dev/null"});
+  EXPECT_EQ(0, ran.status);
+  EXPECT_EQ("", ran.errors);
+  EXPECT_LT(peakKilobytes() - before, 16 * 1024);
+}
+
+// On threads, every chunk's output outgrows its slot: the worker gives up on it when its
+// memory is full, and the writer converts it again straight into the output, so the process
+// stays as small as it is on one thread.
+TEST(Reliability, HugeWidthsOnThreadsStayInTheirMemory) {
+  TempDir dir;
+  const std::string def = dir.file("def", "M,20000000\nN,20000000\n");
+  std::string data;
+  for (int i = 0; i < 40; ++i) data += "a,b\n";
+  const std::string in = dir.file("in", data);
+  const long before = peakKilobytes();
+  const Ran ran = run({"-f", def, in, "/dev/null"}, 4, 8);
   EXPECT_EQ(0, ran.status);
   EXPECT_EQ("", ran.errors);
   EXPECT_LT(peakKilobytes() - before, 16 * 1024);

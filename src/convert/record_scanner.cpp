@@ -346,12 +346,22 @@ class RecordScanner {
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // took 3% more instructions.
 template <bool Observed>
-[[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, TextReader& input) {
-  while (input.refill()) {
-    unsigned char* end = input.end();
-    unsigned char* begin = input.next();
-    input.skipTo(end);  // the block is consumed whole
-    scanner.scan(begin, end, input.blockMayHoldNul());
+[[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, const Conversion& conversion) {
+  TextReader& input = conversion.input;
+  // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
+  // inlined here (a second call cost 1% more instructions).
+  unsigned char* begin = conversion.taken;
+  unsigned char* end = begin + conversion.takenLength;
+  bool mayHoldNul = begin != end && std::memchr(begin, 0, conversion.takenLength) != nullptr;
+  while (begin != end || input.refill()) {
+    if (begin == end) {
+      end = input.end();
+      begin = input.next();
+      input.skipTo(end);  // the block is consumed whole
+      mayHoldNul = input.blockMayHoldNul();
+    }
+    scanner.scan(begin, end, mayHoldNul);
+    begin = end;
   }
 }
 
@@ -364,7 +374,7 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   RecordScanner<Observed> scanner(conversion.settings, conversion.sink, observer);
   Finding result;
   try {
-    scanAll(scanner, input);
+    scanAll(scanner, conversion);
     if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
     if (conversion.inputEndsHere) scanner.finish();
   } catch (const Stopped& stopped) {

@@ -37,6 +37,11 @@ struct Conversion {
   ConversionSink& sink;
   // Only the last piece of an input completes a last line that lacks its line feed.
   bool inputEndsHere = true;
+  // Bytes already taken from the input (a chunk of a parallel run), converted before the
+  // reader's blocks. Like a block of the reader's, they must be followed by
+  // TextReader::kReadSlack readable bytes, and the scanner may change them.
+  unsigned char* taken = nullptr;
+  std::size_t takenLength = 0;
 };
 
 // Converts the input to its end, or to the first error, which it returns (a read or write

@@ -91,6 +91,32 @@ TEST(RecordScanner, GivesTheSameRecordsAtEveryBlockSize) {
   }
 }
 
+// Bytes taken from the input before the conversion began are converted as if they were the
+// reader's first block, wherever the input is split between the two.
+TEST(RecordScanner, TakesBytesReadBeforeAsTheFirstBlock) {
+  for (const ScanCase& c : kScanCases) {
+    for (std::size_t split = 0; split <= c.input.size(); ++split) {
+      Settings settings;
+      settings.quoted = c.quotes;
+      settings.table = tableOf(c.items);
+      std::string taken = c.input.substr(0, split) + std::string(TextReader::kReadSlack, '\0');
+      const std::string rest = c.input.substr(split);
+      std::string out, noticeText;
+      TextReader reader;
+      TextWriter output, noticeStream;
+      reader.openMemory(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), 3);
+      output.openMemory(&out, 64);
+      noticeStream.openMemory(&noticeText, 0);
+      NoticeWriter notices(noticeStream);
+      ConversionSink sink{output, notices};
+      Conversion conversion{settings, reader, sink, true, reinterpret_cast<unsigned char*>(taken.data()), split};
+      EXPECT_FALSE(convertRecords(conversion)) << c.name << ", split " << split;
+      output.close();
+      EXPECT_EQ(hex(c.output), hex(out)) << c.name << ", split " << split;
+    }
+  }
+}
+
 // Random lines of the bytes that matter to the scanner and the writers (delimiters,
 // quotes, CR, LF, NUL, lead and trail bytes, runs of letters) through random tables: every
 // block size must give the bytes, messages and status of block size 1. Widths reach past

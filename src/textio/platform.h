@@ -46,6 +46,10 @@ bool writeConsole(FileHandle file, std::u16string_view line);
 // A file name's bytes as the program received them, as UTF-16: on Windows in the ANSI code
 // page (that of GetCommandLineA), on POSIX in UTF-8.
 std::u16string decodeSystemName(std::string_view bytes);
+// How many processors this process may run on (its affinity), at least 1.
+int usableProcessors();
+// The size in bytes of a regular (disk) file; -1 for a pipe, a device or a terminal.
+std::int64_t regularFileSize(FileHandle file);
 
 // The terminal or console the process runs in, for the key wait after a conversion error.
 void openConsoleInput();   // at start; absence is not an error

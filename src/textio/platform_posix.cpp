@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,9 +57,12 @@ FileHandle openForWriting(const char* name) {
   return f < 0 ? kNoFile : f;
 }
 
+// An empty file is left as it is: truncating it anyway makes ext4 write the whole output
+// out when it is closed (its rule for files truncated to zero), which took 30 ms of a 0.2 s
+// run writing 270 MB.
 void truncateFile(FileHandle file) {
   struct stat st {};
-  if (statOf(file, st) && S_ISREG(st.st_mode)) {
+  if (statOf(file, st) && S_ISREG(st.st_mode) && st.st_size > 0) {
     [[maybe_unused]] const int ignored = ::ftruncate(fd(file), 0);
   }
 }
@@ -111,6 +115,18 @@ std::u16string decodeSystemName(std::string_view bytes) {
   std::u16string name;
   appendUtf8AsUtf16(name, bytes);
   return name;
+}
+
+std::int64_t regularFileSize(FileHandle file) {
+  struct stat st {};
+  return statOf(file, st) && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+int usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
 
 void openConsoleInput() {

@@ -150,6 +150,21 @@ std::u16string decodeSystemName(std::string_view bytes) {
   return name;
 }
 
+std::int64_t regularFileSize(FileHandle file) {
+  LARGE_INTEGER size;
+  if (GetFileType(handleOf(file)) != FILE_TYPE_DISK || GetFileSizeEx(handleOf(file), &size) == 0) return -1;
+  return size.QuadPart;
+}
+
+int usableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0) return 1;
+  int count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count > 0 ? count : 1;
+}
+
 void openConsoleInput() {
   if (consoleInput != INVALID_HANDLE_VALUE) return;
   // The console itself, not standard input: a redirected input must not feed the wait.

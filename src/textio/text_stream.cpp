@@ -54,10 +54,11 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   afterCtrlZ_ = {};
 }
 
-void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize) {
+void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
   close();
   memory_ = data;
   memoryLeft_ = size;
+  memoryFails_ = failsAtEnd;
   name_ = "";
   blockSize_ = std::max<std::size_t>(blockSize, 1);
   buffer_ = std::make_unique<unsigned char[]>(blockSize_ + kReadSlack);
@@ -86,39 +87,62 @@ bool TextReader::refill() {
 // Reads one block and translates it; false when nothing more will come.
 bool TextReader::readBlock() {
   unsigned char* begin = buffer_.get();
+  next_ = end_ = begin;
+  const std::ptrdiff_t got = readRaw(begin, blockSize_);
+  if (got <= 0) return false;
+  end_ = translate(begin, begin + got);
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
+  return true;
+}
+
+std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
+  if (next_ != end_) {
+    const std::size_t n = std::min(size, static_cast<std::size_t>(end_ - next_));
+    std::memcpy(buffer, next_, n);
+    next_ += n;
+    return n;
+  }
+  while (!ended_ && size > 0) {  // a read of nothing but dropped CRs is no end
+    const std::ptrdiff_t got = readRaw(buffer, size);
+    if (got <= 0) break;
+    if (const auto n = static_cast<std::size_t>(translate(buffer, buffer + got) - buffer)) return n;
+  }
+  return 0;
+}
+
+// Reads up to size bytes as they stand: the count, 0 at the end of the data, -1 after a
+// failed read. Either of those ends the data.
+std::ptrdiff_t TextReader::readRaw(unsigned char* to, std::size_t size) {
   std::ptrdiff_t got = 0;
-  if (memory_ != nullptr) {
-    got = static_cast<std::ptrdiff_t>(std::min(blockSize_, memoryLeft_));
-    std::memcpy(begin, memory_, static_cast<std::size_t>(got));
+  if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
+    got = -1;
+  } else if (memory_ != nullptr) {
+    got = static_cast<std::ptrdiff_t>(std::min({size, blockSize_, memoryLeft_}));  // short reads, as a pipe's
+    std::memcpy(to, memory_, static_cast<std::size_t>(got));
     memory_ += got;
     memoryLeft_ -= static_cast<std::size_t>(got);
   } else {
-    got = readFile(file_, begin, blockSize_);
+    got = readFile(file_, to, size);
   }
+  if (got <= 0) ended_ = true;
   if (got < 0) {
-    ended_ = true;
     failed_ = true;
-    next_ = end_ = begin;
     if (failure_ != nullptr) failure_(failureContext_);
-    return false;
   }
-  if (got == 0) {
-    ended_ = true;
-    next_ = end_ = begin;
-    return false;
-  }
-  unsigned char* end = begin + got;
-  const auto size = static_cast<std::size_t>(got);
+  return got;
+}
+
+// The data ends at its first Ctrl-Z (unless every byte is kept); CRs go unless the caller
+// keeps them. Returns the end.
+unsigned char* TextReader::translate(unsigned char* begin, unsigned char* end) {
+  const auto size = static_cast<std::size_t>(end - begin);
   if (auto* stop = keepCtrlZ_ ? nullptr : static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, size))) {
+    countRemainder(afterCtrlZ_, stop + 1, end);  // before the scan may write over it
     end = stop;
     ended_ = true;
     endedAtCtrlZ_ = true;
-    countRemainder(afterCtrlZ_, stop + 1, begin + got);  // before the scan may write over it
   }
-  next_ = begin;
-  end_ = keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
-  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
-  return true;
+  return keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
 }
 
 TextReader::Remainder TextReader::readRemainder() {
@@ -157,6 +181,7 @@ std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {
 void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize) {
   file_ = file;
   sink_ = nullptr;
+  sinkLimit_ = SIZE_MAX;
   name_ = name;
   unbuffered_ = bufferSize == 0;
   // An unbuffered writer still collects one call's bytes, so that a message reaches its
@@ -169,9 +194,10 @@ void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize)
   messageForm_ = MessageForm::ShiftJis;
 }
 
-void TextWriter::openMemory(std::string* sink, std::size_t bufferSize) {
+void TextWriter::openMemory(std::string* sink, std::size_t bufferSize, std::size_t limit) {
   open(kNoFile, "", bufferSize);
   sink_ = sink;
+  sinkLimit_ = limit;
 }
 
 bool TextWriter::close() {
@@ -185,24 +211,33 @@ bool TextWriter::close() {
 }
 
 bool TextWriter::sendBuffer() {
-  sent_ += used_;
-  if (used_ == 0 || failed_) {
-    used_ = 0;
-    return !failed_;
-  }
+  const bool sent = send(buffer_.get(), used_);
+  used_ = 0;
+  return sent;
+}
+
+// Sends bytes on in one piece, as one flush of the buffer would; false when they could not
+// be stored, then and after.
+bool TextWriter::send(const unsigned char* bytes, std::size_t size) {
+  sent_ += size;
+  if (size == 0 || failed_) return !failed_;
   bool ok = true;
   if (sink_ != nullptr) {
-    sink_->append(reinterpret_cast<const char*>(buffer_.get()), used_);
+    ok = size <= sinkLimit_ - std::min(sinkLimit_, sink_->size());
+    if (ok) sink_->append(reinterpret_cast<const char*>(bytes), size);
   } else if (file_ != kNoFile) {
-    ok = writeFile(file_, buffer_.get(), used_);
+    ok = writeFile(file_, bytes, size);
   }
-  used_ = 0;
   if (!ok) failed_ = true;
   return ok;
 }
 
 void TextWriter::flush() {
-  if (!sendBuffer() && failure_ != nullptr) {
+  if (!sendBuffer()) reportFailure();
+}
+
+void TextWriter::reportFailure() {
+  if (failure_ != nullptr) {
     const StreamFailure failure = failure_;
     failure_ = nullptr;  // the hook ends the run; closing afterwards must not call it again
     failure(failureContext_);
@@ -212,6 +247,14 @@ void TextWriter::flush() {
 void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == capacity_) flush();
+    if (used_ == 0 && size > capacity_ && !unbuffered_) {
+      // A whole buffer with more bytes behind it would be flushed within this call anyway:
+      // sent from where it stands, the same bytes at the same point, without the copy.
+      if (!send(data, capacity_)) reportFailure();
+      data += capacity_;
+      size -= capacity_;
+      continue;
+    }
     const std::size_t n = std::min(size, capacity_ - used_);
     std::memcpy(buffer_.get() + used_, data, n);
     used_ += n;
@@ -238,7 +281,17 @@ void TextWriter::writePairsSlow(unsigned char first, unsigned char second, std::
   unsigned char pattern[64];
   for (std::size_t i = 0; i < sizeof pattern; i += 8) std::memcpy(pattern + i, &word, 8);
   while (count > 0) {
-    if (capacity_ - used_ < 2) flush();
+    if (used_ == capacity_) flush();
+    if (capacity_ - used_ == 1) {
+      // The pair straddles two buffers, so that every flush sends a full one: where the
+      // output is flushed then depends on its byte count alone, which a parallel run's
+      // writer relies on to flush where the sequential run does.
+      buffer_[used_++] = first;
+      flush();
+      buffer_[used_++] = second;
+      --count;
+      continue;
+    }
     const std::size_t room = std::min(capacity_ - used_, sizeof pattern) / 2;
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(room)));
     std::memcpy(buffer_.get() + used_, pattern, 2 * n);

@@ -32,8 +32,9 @@ class TextReader {
 
   // Takes over a file opened by openForReading.
   void open(FileHandle file, const char* name, std::size_t blockSize = kDefaultBlockSize);
-  // Reads from memory instead of a file, as if its bytes came from one (tests, fuzzing).
-  void openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize);
+  // Reads from memory instead of a file, as if its bytes came from one (tests, fuzzing, a
+  // chunk of a parallel run). failsAtEnd: the data ends in a failed read, as a disk error would.
+  void openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd = false);
   void close();
   bool isOpen() const { return file_ != kNoFile || memory_ != nullptr; }
   const char* name() const { return name_; }
@@ -83,14 +84,21 @@ class TextReader {
   bool blockMayHoldNul() const { return blockHasNul_; }
   // Makes next() != end() unless the data has ended; false at the end of the data.
   bool refill();
+  // Reads up to size bytes straight into the caller's buffer, translated as blocks are (the
+  // parallel run's reader, which has buffers of its own: one copy fewer); what the current
+  // block still holds comes first. 0 at the end of the data, as after a failed read.
+  std::size_t readInto(unsigned char* buffer, std::size_t size);
 
  private:
   bool readBlock();
+  std::ptrdiff_t readRaw(unsigned char* to, std::size_t size);
+  unsigned char* translate(unsigned char* begin, unsigned char* end);
 
   FileHandle file_ = kNoFile;
   const char* name_ = "";
   const unsigned char* memory_ = nullptr;  // memory source: what is left of it
   std::size_t memoryLeft_ = 0;
+  bool memoryFails_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t blockSize_ = 0;
   unsigned char* next_ = nullptr;
@@ -168,8 +176,9 @@ class TextWriter {
 
   // bufferSize 0: every call reaches the file before it returns.
   void open(FileHandle file, const char* name, std::size_t bufferSize);
-  // Collects the file's bytes in a string instead (tests, fuzzing).
-  void openMemory(std::string* sink, std::size_t bufferSize);
+  // Collects the file's bytes in a string instead (tests, fuzzing, a chunk of a parallel
+  // run). A flush that would take the string past limit bytes fails, as a full disk would.
+  void openMemory(std::string* sink, std::size_t bufferSize, std::size_t limit = SIZE_MAX);
   // Keeps nothing and only counts (position()): a program that predicts an output's size
   // without holding it, however wide its records.
   void openCounting(std::size_t bufferSize) { open(kNoFile, "", bufferSize); }
@@ -283,9 +292,12 @@ class TextWriter {
   }
   bool sendBuffer();
   void writeConsoleLine(std::u16string_view line);
+  bool send(const unsigned char* bytes, std::size_t size);
+  void reportFailure();
 
   FileHandle file_ = kNoFile;
   std::string* sink_ = nullptr;
+  std::size_t sinkLimit_ = SIZE_MAX;
   const char* name_ = "";
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t capacity_ = 0;

@@ -149,5 +149,65 @@ TEST(TextWriter, OpensInTheShiftJisForm) {
   EXPECT_EQ(MessageForm::ShiftJis, writer.messageForm());
 }
 
+// A memory writer with a limit fails like a full disk: at the first flush that would pass it,
+// with what the flushes before it sent kept, and every flush sends a whole buffer, so where
+// the output stops depends on its byte count alone: 4 + 4 bytes here, however they came.
+TEST(TextWriter, FlushesWholeBuffersUpToItsLimit) {
+  const auto writeAll = [](TextWriter& writer) {
+    writer.writeText(reinterpret_cast<const unsigned char*>("abc"), 3);
+    writer.writePairs(0x81, 0x40, 3);  // its second pair straddles the first two buffers
+    writer.writeRun(' ', 5);
+    writer.writeByte('\n');
+  };
+  std::string sink;
+  TextWriter writer;
+  writer.openMemory(&sink, 4, 9);
+  writeAll(writer);
+  EXPECT_FALSE(writer.close());
+  EXPECT_EQ(hex("abc\x81\x40\x81\x40\x81"), hex(sink));
+  std::string unlimited;
+  writer.openMemory(&unlimited, 4);
+  writeAll(writer);
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ(hex("abc\x81\x40\x81\x40\x81\x40     \r\n"), hex(unlimited));
+  // A text of many buffers goes out in whole buffers too, the last one kept back until more
+  // comes or the writer closes.
+  std::string text;
+  writer.openMemory(&text, 4);
+  writer.writeByte('a');
+  writer.writeText(reinterpret_cast<const unsigned char*>("bcdefghijklmnop"), 15);
+  EXPECT_EQ("abcdefghijkl", text);
+  writer.writeByte('q');
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ("abcdefghijklmnopq", text);
+}
+
+// The caller's buffer takes what the current block still holds, then reads of its own,
+// translated as blocks are: cut at the Ctrl-Z, CRs dropped unless kept.
+TEST(TextReader, ReadsIntoTheCallersBuffer) {
+  const std::string data = "a\r\nbc\r\r\rd\x1a" "e";
+  for (const bool keep : {false, true}) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 3);
+    if (keep) reader.keepCarriageReturns();
+    std::string got(1, static_cast<char>(reader.readByte()));
+    unsigned char buffer[4];
+    while (const std::size_t n = reader.readInto(buffer, sizeof buffer)) got.append(reinterpret_cast<char*>(buffer), n);
+    EXPECT_EQ(keep ? "a\r\nbc\r\r\rd" : "a\nbcd", got);
+  }
+}
+
+TEST(TextReader, AMemorySourceMayEndInAFailedRead) {
+  const std::string data = "ab\ncd";
+  for (const bool fails : {false, true}) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 4, fails);
+    std::string got;
+    for (int c = reader.readByte(); c != kEndOfData; c = reader.readByte()) got += static_cast<char>(c);
+    EXPECT_EQ(data, got);
+    EXPECT_EQ(fails, reader.failed());
+  }
+}
+
 }  // namespace
 }  // namespace tavrenso

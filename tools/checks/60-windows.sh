@@ -29,3 +29,8 @@ LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows /usr/lib/wine/win
 LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --platform windows --tables tests/e2e_check \
   /usr/lib/wine/wine64 build/windows/tavrenso-check.exe
 LC_ALL=ja_JP.UTF-8 python3 tests/e2e_back/run.py --platform windows /usr/lib/wine/wine64 build/windows/tavrenso-back.exe
+# Once more with the conversion on threads in chunks of 6 bytes (Wine hands the variables on).
+# A longer timeout: Wine's thread wake-ups take about 0.25 ms, and one case of 50000 lines
+# hands 50000 chunks from thread to thread (26 s).
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 LC_ALL=ja_JP.UTF-8 \
+  python3 tests/e2e/run.py --timeout 180 --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe

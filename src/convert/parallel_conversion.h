@@ -1,0 +1,33 @@
+// A conversion on several threads that writes exactly what the sequential one writes. A line
+// feed always ends a record, and no trail byte of a double-byte character is a line feed, so
+// the input can be cut after any line feed and every piece converted on its own: one reader
+// cuts the input into chunks, workers convert them into memory, and the calling thread writes
+// them out in input order, each notice between the same output bytes as in the sequential
+// run, up to the first error in input order.
+
+#pragma once
+
+#include <cstddef>
+
+#include "convert/record_scanner.h"
+
+namespace tavrenso {
+
+struct ParallelPlan {
+  int threads = 1;             // converting threads; 1: the sequential conversion
+  std::size_t chunkBytes = 0;  // input bytes per chunk; 0: the size that keeps memory in budget
+};
+
+// The converting threads when none are asked for: one per usable processor, up to the count
+// beyond which more stopped helping (bench/README.md).
+int automaticThreads(int usableProcessors);
+
+// Converts as convertRecords does and writes what it writes: the same output bytes, flushed at
+// the same points, the same notices in the same places between them, the same finding with the
+// same line number, and the line counter left where it leaves it. An input shorter than the
+// length that makes threads worth their start (with chunkBytes given: two chunks) is converted
+// on this thread alone; so is the rest of one from a line longer than a chunk on. The other
+// threads are ended before this returns.
+Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan);
+
+}  // namespace tavrenso

@@ -1,0 +1,183 @@
+// The parallel conversion against the sequential one, which is its oracle: for random tables
+// and inputs, every thread count and chunk size must give the output, the notices, the message
+// and the status of one thread, and the same mix of output and notices where both go to one
+// stream (an output named /dev/stdout, or `>log 2>&1`).
+
+#include "convert/parallel_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "textio/messages.h"
+#include "textio/test_support.h"
+
+namespace tavrenso {
+namespace {
+
+struct Case {
+  Settings settings;
+  std::string input;
+  std::int32_t firstLine = 1;
+  bool readFails = false;                 // the input ends in a failed read
+  std::size_t outputLimit = SIZE_MAX;     // a flush past this many output bytes fails
+};
+
+struct Outcome {
+  int status = 0;
+  std::int32_t lineAfter = 0;  // the line counter where the conversion left it
+  std::string output, notices, errors;
+  std::string mixed;  // every stream into one, in the order the flushes reach it
+};
+
+// Converts as tavrenso does: small buffers, so that flushes fall often; the message after
+// the conversion, then the output closed, then standard output flushed.
+void convertInto(const Case& run, const ParallelPlan& plan, std::string& output, std::string& notices,
+                 std::string& errors, Outcome& outcome) {
+  TextReader reader;
+  TextWriter out, standardOutput, standardError;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
+  out.openMemory(&output, 61, run.outputLimit);
+  standardOutput.openMemory(&notices, 17);
+  standardError.openMemory(&errors, 0);
+  NoticeWriter noticeWriter(standardOutput);
+  ConversionSink sink{out, noticeWriter, run.firstLine};
+  Conversion conversion{run.settings, reader, sink};
+  Finding failed = convertInParallel(conversion, plan);
+  outcome.lineAfter = sink.lineNumber;
+  if (failed) writeFinding(standardError, failed);
+  if (!out.close() && failed.message != &msg::kOutputWriteFailed) {
+    if (!failed) failed = {&msg::kOutputWriteFailed};
+    standardError.writeMessage(msg::kOutputWriteFailed, {""});
+  }
+  standardOutput.close();
+  outcome.status = failed ? 1 : 0;
+}
+
+Outcome convert(const Case& run, int threads, std::size_t chunkBytes) {
+  const ParallelPlan plan{threads, chunkBytes};
+  Outcome o;
+  convertInto(run, plan, o.output, o.notices, o.errors, o);
+  Outcome mixed;
+  convertInto(run, plan, o.mixed, o.mixed, o.mixed, mixed);
+  return o;
+}
+
+// Hex dumps only of what differs: they cost more than the conversions.
+void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
+  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
+}
+
+void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where) {
+  EXPECT_EQ(oracle.status, got.status) << where;
+  expectBytes("output", oracle.output, got.output, where);
+  expectBytes("notices", oracle.notices, got.notices, where);
+  expectBytes("errors", oracle.errors, got.errors, where);
+  expectBytes("all streams in one", oracle.mixed, got.mixed, where);
+  if (oracle.errors != formatted(msg::kOutputWriteFailed.sjis, {""})) {
+    EXPECT_EQ(oracle.lineAfter, got.lineAfter) << where;
+  }
+}
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t below(std::uint32_t n) {
+    seed_ = seed_ * 1103515245U + 12345U;
+    return (seed_ >> 8) % n;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
+// Lines of the bytes that matter (delimiters, quotes, CR, NUL, Ctrl-Z, lead and trail bytes,
+// runs of letters), with now and then a line that ends the run: a field over the limit or one
+// field too many, placed early, in the middle or last.
+std::string randomInput(Random& random, const ItemTable& table, unsigned char delimiter) {
+  const std::string tokens[] = {"a", "b", "z", ",", "\t", "\"", "\r", "\r\n", std::string(1, '\0'), "\x82",
+                                "\xa0", "\x82\xa0", "\x93\x8c", "\xb6\xde", "abcdefghijklmnopqrstuvwxyz0123456789",
+                                "\"q,\"\"r\""};
+  const std::uint32_t lines = random.below(60);
+  const std::uint32_t bad = random.below(4) == 0 ? random.below(lines + 1) : lines + 1;
+  std::string input;
+  for (std::uint32_t line = 0; line < lines; ++line) {
+    if (line == bad) {
+      if (random.below(2) == 0) {
+        input += std::string(1025 + random.below(3), 'x');
+      } else {
+        for (int i = 0; i <= table.count; ++i) input += std::string(1, static_cast<char>(delimiter)) + "f";
+      }
+    }
+    for (std::uint32_t n = random.below(12); n > 0; --n) input += tokens[random.below(std::size(tokens))];
+    if (random.below(200) == 0) input += "\x1a";
+    if (line + 1 < lines || random.below(3) != 0) input += "\n";
+  }
+  return input;
+}
+
+Settings randomSettings(Random& random) {
+  const char types[] = {'M', 'M', '9', 'Z', 'N', 'X', 'X'};
+  Settings settings;
+  settings.table.count = static_cast<int>(random.below(6));
+  for (int i = 0; i < settings.table.count; ++i) {
+    const auto width = random.below(10) == 0 ? static_cast<std::int32_t>(random.below(3000))
+                                             : static_cast<std::int32_t>(random.below(60)) - 2;
+    settings.table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>(types[random.below(7)]), width};
+  }
+  settings.delimiter = random.below(4) == 0 ? '\t' : ',';
+  settings.quoted = random.below(2) == 0;
+  settings.upperCase = random.below(4) == 0;
+  return settings;
+}
+
+TEST(ParallelConversion, WritesWhatOneThreadWrites) {
+  Random random(20261220);
+  for (int round = 0; round < 200; ++round) {
+    Case run;
+    run.settings = randomSettings(random);
+    run.input = randomInput(random, run.settings.table, run.settings.delimiter);
+    run.readFails = random.below(5) == 0;
+    if (random.below(5) == 0) run.outputLimit = random.below(4000);
+    if (random.below(5) == 0) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(40));
+    const Outcome oracle = convert(run, 1, 0);
+    for (const int threads : {2, 3, 8}) {
+      for (const std::size_t chunk : {1U, 2U, 5U, 16U, 64U, 300U, 4096U}) {
+        expectSame(oracle, convert(run, threads, chunk),
+                   "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
+                       std::to_string(chunk));
+      }
+    }
+    if (HasFailure()) break;
+  }
+}
+
+// A full disk at every few bytes of a run with notices, then lines without any, then a last
+// line with one field too many: the output stops at the same flush, and the notices before it
+// are the same ones (or the error, when the disk lasts),
+// whether the writer replays what a worker converted (narrow records) or converts the chunks
+// again itself (records too long for a slot).
+TEST(ParallelConversion, AWriteFailureStopsBeforeTheSameNotice) {
+  for (const std::int32_t width : {3, 30}) {
+    Case run;
+    run.settings.table.count = 2;
+    run.settings.table.entries[0] = {'X', 4};
+    run.settings.table.entries[1] = {'M', width};
+    for (int line = 0; line < 24; ++line) run.input += line % 2 == 0 ? "\x93\x8c\x8b\x9e,ab\n" : "a\x93\x8c,b\n";  // 東京
+    run.input += "ab,c\nde,f\ngh,i\njk,l\na,b,c\n";
+    const std::size_t total = convert(run, 1, 0).output.size();
+    for (run.outputLimit = 0; run.outputLimit <= total; run.outputLimit += 3) {
+      const Outcome oracle = convert(run, 1, 0);
+      for (const std::size_t chunk : {9U, 40U}) {
+        expectSame(oracle, convert(run, 3, chunk),
+                   "width " + std::to_string(width) + ", limit " + std::to_string(run.outputLimit) + ", chunk " +
+                       std::to_string(chunk));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrenso
