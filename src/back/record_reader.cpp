@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textio/finding.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -36,22 +37,7 @@ unsigned char* RecordReader::next() {
 }
 
 void writeRecordFinding(TextWriter& out, const RecordFinding& finding) {
-  FormatArg args[3] = {0, 0, 0};
-  int count = 0;
-  for (const char* field = finding.message->fields; *field != 0 && count < 3; ++field) {
-    switch (*field) {
-      case 'l': args[count++] = finding.record; break;
-      case 'i': args[count++] = finding.item; break;
-      case 'n': args[count++] = finding.offset; break;
-      default: args[count++] = finding.name == nullptr ? "" : finding.name; break;
-    }
-  }
-  switch (count) {
-    case 0: out.writeMessage(*finding.message); break;
-    case 1: out.writeMessage(*finding.message, {args[0]}); break;
-    case 2: out.writeMessage(*finding.message, {args[0], args[1]}); break;
-    default: out.writeMessage(*finding.message, {args[0], args[1], args[2]}); break;
-  }
+  writeMessageFields(out, *finding.message, finding.record, finding.item, finding.offset, finding.name);
 }
 
 namespace {

@@ -83,17 +83,8 @@ std::string tavrensoMessage(const Finding& finding) {
   std::string text;
   TextWriter writer;
   writer.openMemory(&text, 0);
-  FormatArg args[3] = {0, 0, 0};
-  int count = 0;
-  for (const char* field = finding.message->fields; *field != 0 && count < 3; ++field) {
-    switch (*field) {
-      case 'l': args[count++] = finding.line; break;
-      case 'i': args[count++] = finding.item; break;
-      case 'n': args[count++] = finding.number; break;
-      default: args[count++] = finding.name == nullptr ? "" : finding.name; break;
-    }
-  }
-  writer.writeFormatted(finding.message->utf8, {args[0], args[1], args[2]});
+  writer.setMessageForm(MessageForm::Utf8);
+  writeFinding(writer, finding);
   writer.close();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;

@@ -4,22 +4,23 @@
 
 namespace tavrenso {
 
-void writeFinding(TextWriter& out, const Finding& finding) {
+void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
+                        std::int64_t number, const char* name) {
   FormatArg args[3] = {0, 0, 0};
   int count = 0;
-  for (const char* field = finding.message->fields; *field != 0 && count < 3; ++field) {
+  for (const char* field = message.fields; *field != 0 && count < 3; ++field) {
     switch (*field) {
-      case 'l': args[count++] = finding.line; break;
-      case 'i': args[count++] = finding.item; break;
-      case 'n': args[count++] = finding.number; break;
-      default: args[count++] = finding.name == nullptr ? "" : finding.name; break;
+      case 'l': args[count++] = line; break;
+      case 'i': args[count++] = item; break;
+      case 'n': args[count++] = number; break;
+      default: args[count++] = name == nullptr ? "" : name; break;
     }
   }
   switch (count) {
-    case 0: out.writeMessage(*finding.message); break;
-    case 1: out.writeMessage(*finding.message, {args[0]}); break;
-    case 2: out.writeMessage(*finding.message, {args[0], args[1]}); break;
-    default: out.writeMessage(*finding.message, {args[0], args[1], args[2]}); break;
+    case 0: out.writeMessage(message); break;
+    case 1: out.writeMessage(message, {args[0]}); break;
+    case 2: out.writeMessage(message, {args[0], args[1]}); break;
+    default: out.writeMessage(message, {args[0], args[1], args[2]}); break;
   }
 }
 

@@ -21,7 +21,14 @@ struct Finding {
   explicit operator bool() const { return message != nullptr; }
 };
 
-// Writes the finding's message with its placeholders filled as the message's fields say.
-void writeFinding(TextWriter& out, const Finding& finding);
+// Writes a message with its placeholders filled as its fields say: l line, i item, n number,
+// s name. Numbers are 64-bit here, so that a program counting past 32 bits (records of a
+// large file) fills the same messages the same way.
+void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
+                        std::int64_t number, const char* name);
+
+inline void writeFinding(TextWriter& out, const Finding& finding) {
+  writeMessageFields(out, *finding.message, finding.line, finding.item, finding.number, finding.name);
+}
 
 }  // namespace tavrenso
