@@ -252,7 +252,8 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
 // Hears the fields tavrenso reads, to tell whether the round trip applies to them.
 class FieldJudge final : public ConversionObserver {
  public:
-  explicit FieldJudge(const ItemTable& table) : table_(table) {}
+  explicit FieldJudge(const Settings& settings)
+      : table_(settings.table), delimiter_(settings.delimiter), quoted_(settings.quoted) {}
   bool applies = true;
 
   void field(std::int32_t, int index, const unsigned char* text, std::size_t length) override {
@@ -270,12 +271,18 @@ class FieldJudge final : public ConversionObserver {
     if (item.type == 'X') size = toHalfWidthKatakana(text, length, converted.data());
     if (static_cast<std::int64_t>(size) > std::max<std::int32_t>(item.width, 0)) applies = false;  // a cut
     if (size > kMaxFieldLength) applies = false;  // tavrenso could not read it back
+    // Half width makes a delimiter of a full-width comma (81 43 to ','): without -q
+    // tavrenso-back must refuse such an item, so the round trip does not apply.
+    const unsigned char* written = item.type == 'N' || item.type == 'X' ? converted.data() : text;
+    if (!quoted_ && std::memchr(written, delimiter_, size) != nullptr) applies = false;
   }
   void recordEnd(std::int32_t, int, bool, bool) override {}
   void error(const Finding&) override { applies = false; }
 
  private:
   const ItemTable& table_;
+  const unsigned char delimiter_;
+  const bool quoted_;
 };
 
 Outcome convertInMemory(const Settings& settings, const std::string& text, ConversionObserver* observer) {
@@ -300,7 +307,7 @@ void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition,
   settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
   settings.quoted = (bits & 2) != 0;
   settings.upperCase = (bits & 4) != 0;
-  FieldJudge judge(settings.table);
+  FieldJudge judge(settings);
   const Outcome records = convertInMemory(settings, text, &judge);
   if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
   if (static_cast<std::int64_t>(records.output.size()) > kMaxBytes) return;

@@ -46,6 +46,9 @@ SEEDS = {
     "round_trip_all_types": (ROUND | UPPER, sizes(4, 5), sjis("9,5\nZ,6\nM,8\nX,10\nN,12\n"),
                              sjis("42,-7,abc,さとう,山田\n007,,Ab C,ｶﾞｷﾞ,ABC\n,,,,\n")),
     "round_trip_tab_quoted": (ROUND | T | Q, sizes(3, 6), b"M,6\nM,6\n9,4\n", b'"a\tb","c""d",12\n\t\n'),
+    # Found by the fuzzer: half width turns a full-width comma into the delimiter, which
+    # tavrenso-back without -q refuses, so the round trip does not apply to it.
+    "round_trip_x_makes_a_comma": (ROUND, sizes(1, 2), b"M,3\nX,4\n", sjis("ab,Ｂ，Ｃ\n")),
 }
 
 if __name__ == "__main__":
