@@ -277,6 +277,9 @@ def check_case(c, prefix, timeout, keep):
         except OSError as e:  # a missing or half-written binary: a failed case, not a crash
             return [f"the tool could not be started: {e}"], []
         diffs = []  # (label, expected, got)
+        # A failing status with nothing written at all is no outcome the tools have: every
+        # failure writes its message. Under Wine it is a program that never started.
+        c.silent_failure = status not in (0, None) and not stdout and not stderr
         if status != c.status:
             problems.append(f"exit status: expected {c.status}, got {status}")
         if stdout != c.stdout:
@@ -460,6 +463,14 @@ def main():
         futures = {pool.submit(check_case, c, prefix, options.timeout, options.keep): c for c in plain}
         for future in concurrent.futures.as_completed(futures):
             results[id(futures[future])] = future.result()
+    if platform == "windows":
+        # Seen under load: Wine now and then fails to start a program, which then exits with 1
+        # and writes nothing. Such a case runs once more, alone; a real failure fails again.
+        for c in plain:
+            problems, diffs = results[id(c)]
+            if (problems or diffs) and getattr(c, "silent_failure", False):
+                print(f"note: {c.name}: nothing written and status {c.status} expected; run once more", flush=True)
+                results[id(c)] = check_case(c, prefix, options.timeout, options.keep)
     for c in terminal:
         results[id(c)] = check_case(c, prefix, options.timeout, options.keep)
 
