@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "check/check_test_support.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
@@ -42,8 +43,19 @@
 namespace tavrenso {
 namespace {
 
-constexpr unsigned char kSeparator = 0x1D;
-constexpr std::array<std::size_t, 8> kSizes = {1, 2, 3, 7, 64, 512, 4096, 65536};
+// The harness's shared files, outcome and checks.
+using fuzz::check;
+using fuzz::contents;
+using fuzz::Files;
+using fuzz::kSeparator;
+using fuzz::kSizes;
+using fuzz::loadTable;
+using fuzz::message;
+using fuzz::Outcome;
+using fuzz::reported;
+using fuzz::rewrite;
+using fuzz::runFilesOpen;
+
 // Threads and chunk bytes of the parallel runs: chunks from below a line to many lines.
 struct ParallelRun {
   int threads;
@@ -52,100 +64,6 @@ struct ParallelRun {
 constexpr std::array<ParallelRun, 7> kParallel = {{{2, 1}, {3, 3}, {8, 8}, {2, 20}, {3, 64}, {8, 300}, {2, 4096}}};
 // Runs that would write more than this are skipped: a huge width is the e2e cases' business.
 constexpr std::int64_t kMaxOutput = 1 << 20;
-
-struct MemFile {
-  int fd = -1;
-  std::string name;
-};
-
-MemFile makeFile(const char* label) {
-  MemFile f;
-  f.fd = ::memfd_create(label, 0);
-  if (f.fd < 0) {
-    std::perror("memfd_create");
-    std::abort();
-  }
-  f.name = "/proc/self/fd/" + std::to_string(f.fd);
-  return f;
-}
-
-void rewrite(const MemFile& f, const std::string& bytes) {
-  if (::ftruncate(f.fd, 0) != 0 ||
-      ::pwrite(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-    std::perror("rewriting a memfd");
-    std::abort();
-  }
-}
-
-std::string contents(const MemFile& f) {
-  struct stat st {};
-  if (::fstat(f.fd, &st) != 0) std::abort();
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  if (::pread(f.fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) std::abort();
-  return bytes;
-}
-
-// The descriptors open on the run's files (the memfds, reopened by name) or its terminal:
-// after a run only the harness's own three are left. Others, such as the pipes of the
-// sanitizers' symbolizer, come and go on their own and are not counted.
-int runFilesOpen() {
-  int count = 0;
-  DIR* fds = ::opendir("/proc/self/fd");
-  if (fds == nullptr) std::abort();
-  while (const dirent* entry = ::readdir(fds)) {
-    char target[64] = {};
-    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-    if (::readlink(link.c_str(), target, sizeof target - 1) < 0) continue;
-    if (std::strncmp(target, "/memfd:", 7) == 0 || std::strcmp(target, "/dev/tty") == 0) ++count;
-  }
-  ::closedir(fds);
-  return count;
-}
-
-struct Files {
-  MemFile definition = makeFile("definition");
-  MemFile input = makeFile("input");
-  MemFile output = makeFile("output");
-};
-
-struct Outcome {
-  int status = -1;
-  std::string output, notices, errors;
-};
-
-// What a broken rule reports besides its name, so that a crash file explains itself.
-const Outcome* reported = nullptr;
-
-std::string dump(const char* label, const std::string& bytes) {
-  std::string text = std::string(label) + " (" + std::to_string(bytes.size()) + " bytes):";
-  for (std::size_t i = 0; i < bytes.size() && i < 4096; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    text += i % 32 == 0 ? "\n  " : " ";
-    text += "0123456789abcdef"[b >> 4];
-    text += "0123456789abcdef"[b & 15];
-  }
-  return text + "\n";
-}
-
-void check(bool holds, const char* rule) {
-  if (holds) return;
-  std::string text = std::string("broken rule: ") + rule + "\n";
-  if (reported != nullptr) {
-    text += "status " + std::to_string(reported->status) + "\n";
-    text += dump("output", reported->output) + dump("standard output", reported->notices) +
-            dump("standard error", reported->errors);
-  }
-  (void)std::fputs(text.c_str(), stderr);
-  std::abort();
-}
-
-std::string message(const char* format, const std::string& word) {
-  std::string bytes;
-  TextWriter writer;
-  writer.openMemory(&bytes, 0);
-  writer.writeFormatted(format, {word.c_str()});
-  return bytes;
-}
 
 std::string sanitised(std::string bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -157,13 +75,6 @@ std::string sanitised(std::string bytes) {
     }
   }
   return bytes;
-}
-
-// The table as loadItemTable builds it, or false when the set-up must fail on it.
-bool loadTable(const std::string& definition, ItemTable& table) {
-  TextReader reader;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
-  return !loadItemTable(reader, table);
 }
 
 // The records a complete conversion writes: one per LF of the data as read (cut at the first
@@ -318,8 +229,8 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   check(runFilesOpen() == 3, "every file is closed after the run");
   if (layout >= 2) {
     check(got.status == 1, "the output may not name an input");
-    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput.sjis, files.input.name)
-                                     : message(msg::kOutputIsDefinition.sjis, files.definition.name)),
+    check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)
+                                     : message(msg::kOutputIsDefinition, files.definition.name)),
           "the same-file message names the output word");
     check(contents(files.input) == input && contents(files.definition) == definition, "the inputs stay untouched");
     return 0;
