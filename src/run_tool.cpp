@@ -31,11 +31,7 @@ void closeEverything(Run& run) {
 
 // A set-up failure: its message, the output emptied unless it was refused, status 1.
 int endSetup(Run& run, const Finding& failure) {
-  writeFinding(run.standardError, failure);
-  if (failure.message == &msg::kInputMissing) {
-    run.standardError.writeMessage(msg::kOutputMissing);  // no input named: no output either
-  }
-  settleOutput(run.files);
+  endFailedSetup(run.standardError, failure, run.files);
   return 1;
 }
 
@@ -43,10 +39,7 @@ int endSetup(Run& run, const Finding& failure) {
 // input closed, the output closed (what was written before stays), the pause, status 1.
 int endConversion(Run& run, const Finding& failure) {
   writeFinding(run.standardError, failure);
-  run.files.input.close();
-  if (!run.files.output.close() && failure.message != &msg::kOutputWriteFailed) {
-    run.standardError.writeMessage(msg::kOutputWriteFailed, {run.files.output.name()});
-  }
+  closeAfterFailure(run.standardError, *failure.message, run.files);
   pauseOnError(run.standardError, run.settings.pauseOnError);
   return 1;
 }

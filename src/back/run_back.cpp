@@ -24,11 +24,10 @@ void closeEverything(Run& run) {
 int endSetup(Run& run, const Finding& failure, const char* version) {
   if (failure.message == &msg::kUsage) {
     run.standardError.writeMessage(msg::kBackUsage, {version});
+    settleOutput(run.files);
   } else {
-    writeFinding(run.standardError, failure);
+    endFailedSetup(run.standardError, failure, run.files);
   }
-  if (failure.message == &msg::kInputMissing) run.standardError.writeMessage(msg::kOutputMissing);
-  settleOutput(run.files);
   return 1;
 }
 
@@ -36,10 +35,7 @@ int endSetup(Run& run, const Finding& failure, const char* version) {
 // files closed (the lines written before stay), status 1.
 int endConversion(Run& run, const RecordFinding& failure) {
   writeRecordFinding(run.standardError, failure);
-  run.files.input.close();
-  if (!run.files.output.close() && failure.message != &msg::kOutputWriteFailed) {
-    run.standardError.writeMessage(msg::kOutputWriteFailed, {run.files.output.name()});
-  }
+  closeAfterFailure(run.standardError, *failure.message, run.files);
   return 1;
 }
 

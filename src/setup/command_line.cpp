@@ -129,4 +129,17 @@ void settleOutput(RunFiles& files) {
   }
 }
 
+void endFailedSetup(TextWriter& errors, const Finding& failure, RunFiles& files) {
+  writeFinding(errors, failure);
+  if (failure.message == &msg::kInputMissing) errors.writeMessage(msg::kOutputMissing);
+  settleOutput(files);
+}
+
+void closeAfterFailure(TextWriter& errors, const Message& failure, RunFiles& files) {
+  files.input.close();
+  if (!files.output.close() && &failure != &msg::kOutputWriteFailed) {
+    errors.writeMessage(msg::kOutputWriteFailed, {files.output.name()});
+  }
+}
+
 }  // namespace tavrenso
