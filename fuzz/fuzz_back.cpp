@@ -71,8 +71,8 @@ Outcome reverseInMemory(const Settings& settings, LineOptions options, bool line
   errors.openMemory(&o.errors, 0);
   LineMaker lines(settings, options);
   ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices};
-  const RecordFinding failed = reverseRecords(conversion);
-  if (failed) writeRecordFinding(errors, failed);
+  const Finding failed = reverseRecords(conversion);
+  if (failed) writeFinding(errors, failed);
   o.status = failed ? 1 : 0;
   output.close();
   notices.close();

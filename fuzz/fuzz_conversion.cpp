@@ -36,7 +36,7 @@
 #include "check/check_test_support.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
-#include "run_tool.h"
+#include "tavrenso/run_tool.h"
 #include "setup/item_table.h"
 #include "textio/messages.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Derives the code page 932 tables of src/textio/cp932_table.cpp from Python's cp932 codec.
+"""Derives the code page 932 tables of src/codepage/cp932_table.cpp from Python's cp932 codec.
 
 The tables let a program show Shift-JIS data to a person in Unicode, and write its own Japanese
 texts in Shift-JIS; no conversion of data uses them. Nothing here runs at build time: the output is
@@ -100,7 +100,7 @@ def generated_section():
     lines = [
         BEGIN,
         "// Derived from Python's cp932 codec; edit the generator, not these rows. Regenerate with",
-        "//   python3 tools/gen_cp932_table.py --update src/textio/cp932_table.cpp",
+        "//   python3 tools/gen_cp932_table.py --update src/codepage/cp932_table.cpp",
         "",
         "// Every byte on its own: its code point, or 0xFFFF for a lead byte and for a byte that is no",
         "// character. Index: the byte.",

@@ -36,10 +36,6 @@ unsigned char* RecordReader::next() {
   return spill_.get();
 }
 
-void writeRecordFinding(TextWriter& out, const RecordFinding& finding) {
-  writeMessageFields(out, *finding.message, finding.record, finding.item, finding.offset, finding.name);
-}
-
 namespace {
 
 // Makes the record's line in the output's own buffer when it has room (the common case: no copy
@@ -64,7 +60,7 @@ bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFee
 }
 }  // namespace
 
-RecordFinding reverseRecords(ReverseConversion& c) {
+Finding reverseRecords(ReverseConversion& c) {
   const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : 2);
   RecordReader records(c.input, length);
   std::int64_t number = 1;
@@ -75,7 +71,7 @@ RecordFinding reverseRecords(ReverseConversion& c) {
     }
     if (const LineProblem problem = writeLine(c, record)) return {problem.message, number, problem.item, offset};
     for (int i = 0; i < c.lines.emptiedCount(); ++i) {
-      writeRecordFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
+      writeFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
     }
     if (c.output.failed()) return {&msg::kOutputWriteFailed, number, 0, offset, c.output.name()};
   }

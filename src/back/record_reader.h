@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "back/record_lines.h"
-#include "textio/messages.h"
+#include "textio/finding.h"
 #include "textio/text_stream.h"
 
 namespace tavrenso {
@@ -33,21 +33,6 @@ class RecordReader {
   std::size_t leftOver_ = 0;
 };
 
-// What ended a reverse conversion early, as a value: which message and what fills it (l the
-// record, i the item, n the record's byte offset in the input, s a file name). 64 bits each, as
-// records of a large file outnumber 32-bit counters.
-struct RecordFinding {
-  const Message* message = nullptr;
-  std::int64_t record = 0;  // 1-based
-  std::int32_t item = 0;    // 1-based
-  std::int64_t offset = 0;  // where the record starts, in bytes from the start of the input
-  const char* name = nullptr;
-
-  explicit operator bool() const { return message != nullptr; }
-};
-
-void writeRecordFinding(TextWriter& out, const RecordFinding& finding);
-
 struct ReverseConversion {
   TextReader& input;     // keeping every byte
   LineMaker& lines;
@@ -58,8 +43,8 @@ struct ReverseConversion {
 
 // Converts records to the end of the input, or up to the first record that cannot be written
 // back (a line end missing, the input ending inside a record, a byte that tavrenso would not
-// read back) or a failed read or write: that is returned, and the lines before it stay
-// written. The streams are left open.
-RecordFinding reverseRecords(ReverseConversion& conversion);
+// read back) or a failed read or write: that is returned (line: the 1-based record; number:
+// the byte offset where it starts), and the lines before it stay written. The streams are left open.
+Finding reverseRecords(ReverseConversion& conversion);
 
 }  // namespace tavrenso

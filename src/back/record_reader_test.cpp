@@ -33,8 +33,8 @@ Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, st
   errors.openMemory(&r.errors, 0);
   LineMaker lines(settings, {});
   ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices};
-  const RecordFinding failed = reverseRecords(conversion);
-  if (failed) writeRecordFinding(errors, failed);
+  const Finding failed = reverseRecords(conversion);
+  if (failed) writeFinding(errors, failed);
   r.failed = static_cast<bool>(failed);
   output.close();
   return r;
@@ -102,11 +102,11 @@ TEST(ReverseRecords, RecordsLongerThanABlockComeWhole) {
   EXPECT_FALSE(r.failed);
 }
 
-TEST(RecordFinding, NumbersPastThirtyTwoBits) {
+TEST(Finding, NumbersPastThirtyTwoBits) {
   std::string sink;
   TextWriter out;
   out.openMemory(&sink, 0);
-  writeRecordFinding(out, {&msg::kRecordEndNotCrLf, 3'000'000'000, 0, 9'000'000'000});
+  writeFinding(out, {&msg::kRecordEndNotCrLf, 3'000'000'000, 0, 9'000'000'000});
   EXPECT_EQ(message(msg::kRecordEndNotCrLf, {std::int64_t{3'000'000'000}, std::int64_t{9'000'000'000}}), sink);
   EXPECT_NE(std::string::npos, sink.find("3000000000"));
   EXPECT_NE(std::string::npos, sink.find("9000000000"));

@@ -1,12 +1,12 @@
-// One whole run of tavrenso-back: the set-up it shares with tavrenso, the reverse conversion,
-// and the ending that prints what went wrong and closes every stream.
+// One whole run of tavrenso-back: the family's set-up, the reverse conversion, and the
+// family's endings.
 
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "run_tool.h"
+#include "setup/run.h"
 
 namespace tavrenso {
 

@@ -14,7 +14,7 @@
 #include "setup/item_table.h"
 #include "textio/console.h"
 #include "textio/messages.h"
-#include "textio/platform.h"
+#include "os/platform.h"
 
 namespace tavrenso::check {
 

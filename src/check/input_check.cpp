@@ -9,7 +9,7 @@
 
 #include "convert/item_writers.h"
 #include "convert/width_tables.h"
-#include "textio/cp932.h"
+#include "codepage/cp932.h"
 #include "textio/messages.h"
 
 namespace tavrenso::check {
@@ -468,11 +468,11 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
   const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
-  CheckFinding f = at(Kind::Error, finding.line, pastTable ? -1 : finding.item - 1);
+  CheckFinding f = at(Kind::Error, static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1);
   f.tavrenso = finding;
   if (!stopped_) {
     stopped_ = true;
-    stopLine_ = finding.line;
+    stopLine_ = static_cast<std::int32_t>(finding.line);
     recordsAtStop_ = records_;
     bytesAtStop_ = position;
     f.numbers[0] = static_cast<std::int64_t>(records_);

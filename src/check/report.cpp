@@ -3,7 +3,7 @@
 #include "check/report.h"
 
 #include "textio/console_line.h"
-#include "textio/cp932.h"
+#include "codepage/cp932.h"
 
 namespace tavrenso::check {
 

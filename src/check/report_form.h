@@ -9,16 +9,14 @@
 #include <optional>
 
 #include "check/report.h"
-#include "textio/platform.h"
+#include "os/platform.h"
 
 namespace tavrenso::check {
 
 ReportForm chooseReportForm(FileHandle out);
 
-// Japanese or not, when LC_ALL, LC_MESSAGES or LANG is set (the first that is not empty).
+// Japanese or not, when LC_ALL, LC_MESSAGES or LANG is set (the first that is not empty);
+// where none is, the platform's own say (japaneseUserInterface).
 std::optional<bool> japaneseLocale();
-// The platform's own say where no locale variable is set: the user's UI language on
-// Windows; never Japanese on POSIX, where the variables are the rule.
-bool japaneseUserInterface();
 
 }  // namespace tavrenso::check

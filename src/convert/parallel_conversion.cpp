@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "textio/messages.h"
-#include "textio/platform.h"
+#include "os/platform.h"
 
 namespace tavrenso {
 

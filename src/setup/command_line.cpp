@@ -3,7 +3,7 @@
 #include "setup/command_line.h"
 
 #include "textio/messages.h"
-#include "textio/platform.h"
+#include "os/platform.h"
 
 namespace tavrenso {
 
@@ -122,23 +122,10 @@ Finding openRunFiles(const CommandLine& line, RunFiles& files) {
   return {};
 }
 
-void settleOutput(RunFiles& files) {
+void emptyOutput(RunFiles& files) {
   if (files.outputUnchecked) {
     truncateFile(files.output.handle());
     files.outputUnchecked = false;
-  }
-}
-
-void endFailedSetup(TextWriter& errors, const Finding& failure, RunFiles& files) {
-  writeFinding(errors, failure);
-  if (failure.message == &msg::kInputMissing) errors.writeMessage(msg::kOutputMissing);
-  settleOutput(files);
-}
-
-void closeAfterFailure(TextWriter& errors, const Message& failure, RunFiles& files) {
-  files.input.close();
-  if (!files.output.close() && &failure != &msg::kOutputWriteFailed) {
-    errors.writeMessage(msg::kOutputWriteFailed, {files.output.name()});
   }
 }
 

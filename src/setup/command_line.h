@@ -57,16 +57,7 @@ struct RunFiles {
 // unemptied on success: the caller empties it once the rest of its set-up has passed.
 Finding openRunFiles(const CommandLine& line, RunFiles& files);
 
-// Ends a set-up: empties an output that was opened and is distinct from the inputs.
-void settleOutput(RunFiles& files);
-
-// A set-up that failed, as tavrenso ends one: its message on errors (no input named means no
-// output named either, and both are said), then the output emptied unless it was refused.
-void endFailedSetup(TextWriter& errors, const Finding& failure, RunFiles& files);
-
-// A conversion that stopped: the input closed, then the output, whose bytes written so far
-// stay. When even those cannot be stored, that is said too, after the failure, unless the
-// failure already was the output's.
-void closeAfterFailure(TextWriter& errors, const Message& failure, RunFiles& files);
+// Empties an output that was opened and is known to be none of the inputs; once.
+void emptyOutput(RunFiles& files);
 
 }  // namespace tavrenso

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "textio/platform.h"
+#include "os/platform.h"
 #include "textio/text_stream.h"
 
 namespace tavrenso {

@@ -2,7 +2,7 @@
 
 #include "textio/console_line.h"
 
-#include "textio/cp932.h"
+#include "codepage/cp932.h"
 
 namespace tavrenso {
 

@@ -11,19 +11,20 @@
 
 namespace tavrenso {
 
+// Lines and numbers are 64 bits: tavrenso's 32-bit line counter fits, and so do the records
+// of a large file that tavrenso-back counts and the byte offsets where they start.
 struct Finding {
   const Message* message = nullptr;  // nullptr: nothing was found
-  std::int32_t line = 0;             // the input line, or the definition file's line
+  std::int64_t line = 0;             // the input line or record, or the definition file's line
   std::int32_t item = 0;             // 1-based item number
-  std::int32_t number = 0;           // the message's other number: a limit or a count
+  std::int64_t number = 0;           // the message's other number: a limit, a count, an offset
   const char* name = nullptr;        // the file the message names
 
   explicit operator bool() const { return message != nullptr; }
 };
 
 // Writes a message with its placeholders filled as its fields say: l line, i item, n number,
-// s name. Numbers are 64-bit here, so that a program counting past 32 bits (records of a
-// large file) fills the same messages the same way.
+// s name.
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
                         std::int64_t number, const char* name);
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "textio/messages.h"
-#include "textio/platform.h"
+#include "os/platform.h"
 
 namespace tavrenso {
 

@@ -2,7 +2,7 @@
 // rules themselves), volume and file-index identities, UTF-16 lines to the console, and the
 // key wait on the console input device.
 
-#include "textio/platform.h"
+#include "os/platform.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -12,7 +12,7 @@
 
 #include <algorithm>  // std::min
 
-#include "textio/console_keys.h"
+#include "os/console_keys.h"
 
 namespace tavrenso {
 
@@ -163,6 +163,11 @@ int usableProcessors() {
   int count = 0;
   for (; process != 0; process &= process - 1) ++count;
   return count > 0 ? count : 1;
+}
+
+bool japaneseUserInterface() {
+  constexpr LANGID kJapanese = 0x11;  // LANG_JAPANESE, the primary language in the low 10 bits
+  return (GetUserDefaultUILanguage() & 0x3FF) == kJapanese;
 }
 
 void openConsoleInput() {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "run_tool.h"
+#include "tavrenso/run_tool.h"
 #include "textio/test_support.h"
 
 namespace tavrenso {

@@ -1,6 +1,6 @@
 // Which console events end the key wait.
 
-#include "textio/console_keys.h"
+#include "os/console_keys.h"
 
 #include <gtest/gtest.h>
 

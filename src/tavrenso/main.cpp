@@ -1,6 +1,6 @@
 // The entry point: one run of the tool on the command line's words.
 
-#include "run_tool.h"
+#include "tavrenso/run_tool.h"
 #include "setup/command_words.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // POSIX side of the platform layer: file descriptors, fstat identities, the terminal's
 // codeset and the terminal key wait through termios.
 
-#include "textio/platform.h"
+#include "os/platform.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -128,6 +128,8 @@ int usableProcessors() {
   if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
   return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
+
+bool japaneseUserInterface() { return false; }
 
 void openConsoleInput() {
   if (consoleInput < 0) consoleInput = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);

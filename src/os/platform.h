@@ -48,6 +48,9 @@ bool writeConsole(FileHandle file, std::u16string_view line);
 std::u16string decodeSystemName(std::string_view bytes);
 // How many processors this process may run on (its affinity), at least 1.
 int usableProcessors();
+// The user's interface language is Japanese: the UI language on Windows; never on POSIX,
+// where the locale variables are the rule and are read by whoever asks.
+bool japaneseUserInterface();
 // The size in bytes of a regular (disk) file; -1 for a pipe, a device or a terminal.
 std::int64_t regularFileSize(FileHandle file);
 

@@ -1,7 +1,7 @@
 // Unit tests of the code page 932 tables: every lead and trail byte pair against glibc's iconv,
 // which knows code page 932 independently of Python's codec, then the walks over the tables.
 
-#include "textio/cp932.h"
+#include "codepage/cp932.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
