@@ -2,6 +2,7 @@
 
 #include "check/check_tool.h"
 
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -128,6 +129,23 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   if (subject.input == nullptr || loaded) {
     report.noInput(static_cast<bool>(loaded));
     outcome.tavrensoStatus = loaded ? 1 : 0;
+  } else if (subject.outputRefused) {
+    // tavrenso stops at the output's name, before it reads a line: it converts nothing.
+    static const std::array<ItemSummary, kMaxItems> kNothingRead{};
+    if (options.show > 0) {
+      report.beginRecords(options.show);
+      report.recordsDone(0);
+    }
+    report.beginInput(subject.inputName, settings);
+    CheckFinding refused;
+    refused.kind = Kind::Error;
+    refused.tavrenso = subject.outputRefused;
+    if (tally.take(refused.kind)) report.finding(refused);
+    report.inputDone(true);
+    summary.inputChecked = true;
+    summary.items = &kNothingRead;
+    summary.stops = true;
+    outcome.tavrensoStatus = 1;
   } else {
     input = std::make_unique<InputCheck>(settings, report, tally, options.show, subject.inputName);
     if (options.show > 0) {
@@ -190,6 +208,7 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     return kStatusCannot;
   };
   const CheckOptions options = takeLongOptions(words);
+  RunFiles files;  // as tavrenso opens them, the output only foretold: the check never creates it
   const int status = [&] {
     if (!options.unknown.empty()) return usageError(&txt::kUnknownOption, options.unknown);
     if (!options.needsNumber.empty()) return usageError(&txt::kNeedsNumber, options.needsNumber);
@@ -204,28 +223,27 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     const CommandLine line = readCommandLine(words);
     if (line.empty || line.badOption) return usageError(nullptr, {});
     if (line.definition == nullptr) return usageError(&txt::kNoDefinition, {});
-    CheckSubject subject;
-    subject.settings = line.options;
-    TextReader definition;
-    const FileHandle definitionFile = openForReading(line.definition->c_str());
-    if (definitionFile == kNoFile) {
-      writeText(streams.err, errorForm, txt::kDefinitionNotOpened, {nameText(line.definition->c_str())});
+    const Finding opened = openRunFiles(line, files, OutputUse::Predict);
+    if (opened.message == &msg::kDefinitionNotFound || !files.definition.isOpen()) {
+      const char* name = opened.message == &msg::kDefinitionNotFound ? opened.name : line.definition->c_str();
+      writeText(streams.err, errorForm, txt::kDefinitionNotOpened, {nameText(name)});
       return kStatusCannot;
     }
-    definition.open(definitionFile, line.definition->c_str());
-    subject.definition = &definition;
-    subject.definitionName = line.definition->c_str();
-    TextReader input;
-    if (line.input != nullptr) {
-      const FileHandle inputFile = openForReading(line.input->c_str());
-      if (inputFile == kNoFile) {
-        writeText(streams.err, errorForm, txt::kInputNotOpened, {nameText(line.input->c_str())});
-        return kStatusCannot;
-      }
-      input.open(inputFile, line.input->c_str());
-      subject.input = &input;
-      subject.inputName = line.input->c_str();
+    if (line.input != nullptr && !files.input.isOpen()) {
+      writeText(streams.err, errorForm, txt::kInputNotOpened, {nameText(line.input->c_str())});
+      return kStatusCannot;
     }
+    CheckSubject subject;
+    subject.settings = line.options;
+    subject.definition = &files.definition;
+    subject.definitionName = files.definition.name();
+    if (files.input.isOpen()) {
+      subject.input = &files.input;
+      subject.inputName = files.input.name();
+    }
+    const bool refusesOutput = opened.message == &msg::kOutputIsInput || opened.message == &msg::kOutputIsDefinition ||
+                               opened.message == &msg::kOutputNotFound;
+    if (refusesOutput) subject.outputRefused = opened;
     std::unique_ptr<Report> report;
     if (options.json) {
       report = std::make_unique<JsonReport>(streams.out, form);
@@ -238,10 +256,10 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
       writeText(streams.err, errorForm, txt::kDefinitionUnreadable, {nameText(line.definition->c_str())});
     }
     if (outcome.inputUnreadable) writeText(streams.err, errorForm, txt::kInputUnreadable, {nameText(line.input->c_str())});
-    definition.close();
-    input.close();
     return outcome.status;
   }();
+  files.definition.close();
+  files.input.close();
   streams.out.close();
   streams.err.flush();
   return status;
