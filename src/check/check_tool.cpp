@@ -13,6 +13,7 @@
 #include "convert/record_scanner.h"
 #include "setup/command_line.h"
 #include "setup/item_table.h"
+#include "setup/long_options.h"
 #include "textio/console.h"
 #include "textio/messages.h"
 #include "os/platform.h"
@@ -23,7 +24,11 @@ namespace {
 
 constexpr std::size_t kReportBuffer = 64 * 1024;
 
-bool readCount(const std::string& word, std::uint64_t& count) {
+// The rows of the check's --long options, in the order of kCheckOptions.
+enum class CheckOption { Json, Help, Version, Show, Max };
+constexpr LongOption kCheckOptions[] = {{"--json"}, {"--help"}, {"--version"}, {"--show", true}, {"--max", true}};
+
+bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
   std::uint64_t value = 0;
   for (const char c : word) {
@@ -70,32 +75,27 @@ void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::i
 CheckOptions takeLongOptions(std::vector<std::string>& words) {
   CheckOptions options;
   std::vector<std::string> kept;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (!word.starts_with("--")) {
-      kept.push_back(word);
-      continue;
-    }
-    const std::size_t equals = word.find('=');
-    const std::string name = word.substr(0, equals);
-    if (name == "--json" && equals == std::string::npos) {
-      options.json = true;
-    } else if (name == "--help" && equals == std::string::npos) {
-      options.help = true;
-    } else if (name == "--version" && equals == std::string::npos) {
-      options.version = true;
-    } else if (name == "--show" || name == "--max") {
-      std::string value;
-      if (equals != std::string::npos) {
-        value = word.substr(equals + 1);
-      } else if (i + 1 < words.size()) {
-        value = words[++i];
-      }
-      if (!readCount(value, name == "--show" ? options.show : options.max) && options.needsNumber.empty()) {
-        options.needsNumber = name;
-      }
-    } else if (options.unknown.empty()) {
-      options.unknown = word;
+  for (const OptionWord& word : readLongOptions(words, kCheckOptions)) {
+    switch (word.kind) {
+      case OptionWord::Kind::Other: kept.push_back(*word.word); break;
+      case OptionWord::Kind::Unknown:
+        if (options.unknown.empty()) options.unknown = *word.word;
+        break;
+      case OptionWord::Kind::Option:
+        switch (static_cast<CheckOption>(word.option)) {
+          case CheckOption::Json: options.json = true; break;
+          case CheckOption::Help: options.help = true; break;
+          case CheckOption::Version: options.version = true; break;
+          case CheckOption::Show:
+          case CheckOption::Max: {
+            const bool show = static_cast<CheckOption>(word.option) == CheckOption::Show;
+            if (!readCount(word.value, show ? options.show : options.max) && options.needsNumber.empty()) {
+              options.needsNumber = kCheckOptions[static_cast<std::size_t>(word.option)].name;
+            }
+            break;
+          }
+        }
+        break;
     }
   }
   words.swap(kept);
