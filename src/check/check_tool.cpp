@@ -202,12 +202,31 @@ void openCheckStreams(CheckStreams& streams) {
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {
   const ReportForm& form = streams.form;
   const ReportForm errorForm{streams.err.messageForm(), form.japanese};  // each stream in its own form
+  const CheckOptions options = takeLongOptions(words);
+  // With --json, a run that cannot start says why on standard output too: one object, in English.
+  const auto cannotRun = [&](const char* kind, const Text& message, const char* file) {
+    const std::string name = file != nullptr ? nameText(file) : std::string();
+    writeText(streams.err, errorForm, message, {name});
+    if (options.json) {
+      std::string english = fill(message, false, {name});
+      if (!english.empty() && english.back() == '\n') english.pop_back();
+      writeJsonError(streams.out, kind, english, file, kStatusCannot);
+    }
+    return kStatusCannot;
+  };
   const auto usageError = [&](const Text* message, const std::string& word) {
     if (message != nullptr) writeText(streams.err, errorForm, *message, {word});
     writeText(streams.err, errorForm, txt::kUsage, {version});
+    if (options.json) {
+      // A bare usage error says no more than the usage's own line.
+      const std::string piece = message != nullptr ? nameText(word.c_str()) : std::string(version);
+      std::string english = fill(message != nullptr ? *message : txt::kUsage, false, {piece});
+      if (message == nullptr) english = english.substr(english.find("Usage:"));
+      english.erase(english.find('\n'));
+      writeJsonError(streams.out, "usage", english, nullptr, kStatusCannot);
+    }
     return kStatusCannot;
   };
-  const CheckOptions options = takeLongOptions(words);
   RunFiles files;  // as tavrenso opens them, the output only foretold: the check never creates it
   const int status = [&] {
     if (!options.unknown.empty()) return usageError(&txt::kUnknownOption, options.unknown);
@@ -226,12 +245,10 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     const Finding opened = openRunFiles(line, files, OutputUse::Predict);
     if (opened.message == &msg::kDefinitionNotFound || !files.definition.isOpen()) {
       const char* name = opened.message == &msg::kDefinitionNotFound ? opened.name : line.definition->c_str();
-      writeText(streams.err, errorForm, txt::kDefinitionNotOpened, {nameText(name)});
-      return kStatusCannot;
+      return cannotRun("definition-not-opened", txt::kDefinitionNotOpened, name);
     }
     if (line.input != nullptr && !files.input.isOpen()) {
-      writeText(streams.err, errorForm, txt::kInputNotOpened, {nameText(line.input->c_str())});
-      return kStatusCannot;
+      return cannotRun("input-not-opened", txt::kInputNotOpened, line.input->c_str());
     }
     CheckSubject subject;
     subject.settings = line.options;

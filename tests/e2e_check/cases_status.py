@@ -122,3 +122,27 @@ check("refused, in JSON", args=["--json", "-f", "def", "in", "in"], defs="M,2\n"
 check("a definition missing before a refused output: the check cannot run", args=["in", "in", "-f", "nothing.def"],
       data="a\n", output="in", out=KEPT, err="tavrenso-check: the definition file nothing.def cannot be opened\n",
       status=2)
+
+# with --json, a run that cannot start also says why on standard output, as one object (kind: KIND or
+# KIND:FILE)
+USAGE_LINE = CHECK_USAGE.splitlines()[1]
+for name, words, files, err, kind, message in [
+    ("a --word that is no option", ["--colour", "-f", "def"], {"def": "M,2\n"},
+     "tavrenso-check: unknown option --colour\n" + CHECK_USAGE, "usage", "tavrenso-check: unknown option --colour"),
+    ("--max without a number", ["-f", "def", "--max"], {"def": "M,2\n"},
+     "tavrenso-check: --max needs a number, 0 or more\n" + CHECK_USAGE, "usage",
+     "tavrenso-check: --max needs a number, 0 or more"),
+    ("a letter that is no option", ["-x", "-f", "def"], {"def": "M,2\n"}, CHECK_USAGE, "usage", USAGE_LINE),
+    ("no -f", ["in"], {"in": "a\n"}, "tavrenso-check: no definition file: name it after -f\n" + CHECK_USAGE, "usage",
+     "tavrenso-check: no definition file: name it after -f"),
+    ("a definition file that is missing", ["-f", "nothing.def", "in"], {"in": "a\n"},
+     "tavrenso-check: the definition file nothing.def cannot be opened\n",
+     "definition-not-opened:nothing.def", "tavrenso-check: the definition file nothing.def cannot be opened"),
+    ("an input file that is missing", ["-f", "def", "nothing.csv"], {"def": "M,2\n"},
+     "tavrenso-check: the input file nothing.csv cannot be opened\n",
+     "input-not-opened:nothing.csv", "tavrenso-check: the input file nothing.csv cannot be opened"),
+]:
+    kind, _, file = kind.partition(":")
+    named = f',"file":"{file}"' if file else ""
+    check(f"--json: {name}", args=["--json", *words], files=files, err=err, status=2,
+          stdout=utf8(f'{{"type":"error","kind":"{kind}"{named},"message":"{message}","status":2}}\n'))
