@@ -2,6 +2,7 @@
 
 #include "check/check_tool.h"
 
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "convert/record_scanner.h"
 #include "setup/command_line.h"
 #include "setup/item_table.h"
+#include "setup/long_options.h"
 #include "textio/console.h"
 #include "textio/messages.h"
 #include "os/platform.h"
@@ -22,7 +24,11 @@ namespace {
 
 constexpr std::size_t kReportBuffer = 64 * 1024;
 
-bool readCount(const std::string& word, std::uint64_t& count) {
+// The rows of the check's --long options, in the order of kCheckOptions.
+enum class CheckOption { Json, Help, Version, Show, Max };
+constexpr LongOption kCheckOptions[] = {{"--json"}, {"--help"}, {"--version"}, {"--show", true}, {"--max", true}};
+
+bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
   std::uint64_t value = 0;
   for (const char c : word) {
@@ -69,32 +75,27 @@ void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::i
 CheckOptions takeLongOptions(std::vector<std::string>& words) {
   CheckOptions options;
   std::vector<std::string> kept;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (!word.starts_with("--")) {
-      kept.push_back(word);
-      continue;
-    }
-    const std::size_t equals = word.find('=');
-    const std::string name = word.substr(0, equals);
-    if (name == "--json" && equals == std::string::npos) {
-      options.json = true;
-    } else if (name == "--help" && equals == std::string::npos) {
-      options.help = true;
-    } else if (name == "--version" && equals == std::string::npos) {
-      options.version = true;
-    } else if (name == "--show" || name == "--max") {
-      std::string value;
-      if (equals != std::string::npos) {
-        value = word.substr(equals + 1);
-      } else if (i + 1 < words.size()) {
-        value = words[++i];
-      }
-      if (!readCount(value, name == "--show" ? options.show : options.max) && options.needsNumber.empty()) {
-        options.needsNumber = name;
-      }
-    } else if (options.unknown.empty()) {
-      options.unknown = word;
+  for (const OptionWord& word : readLongOptions(words, kCheckOptions)) {
+    switch (word.kind) {
+      case OptionWord::Kind::Other: kept.push_back(*word.word); break;
+      case OptionWord::Kind::Unknown:
+        if (options.unknown.empty()) options.unknown = *word.word;
+        break;
+      case OptionWord::Kind::Option:
+        switch (static_cast<CheckOption>(word.option)) {
+          case CheckOption::Json: options.json = true; break;
+          case CheckOption::Help: options.help = true; break;
+          case CheckOption::Version: options.version = true; break;
+          case CheckOption::Show:
+          case CheckOption::Max: {
+            const bool show = static_cast<CheckOption>(word.option) == CheckOption::Show;
+            if (!readCount(word.value, show ? options.show : options.max) && options.needsNumber.empty()) {
+              options.needsNumber = kCheckOptions[static_cast<std::size_t>(word.option)].name;
+            }
+            break;
+          }
+        }
+        break;
     }
   }
   words.swap(kept);
@@ -128,6 +129,23 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   if (subject.input == nullptr || loaded) {
     report.noInput(static_cast<bool>(loaded));
     outcome.tavrensoStatus = loaded ? 1 : 0;
+  } else if (subject.outputRefused) {
+    // tavrenso stops at the output's name, before it reads a line: it converts nothing.
+    static const std::array<ItemSummary, kMaxItems> kNothingRead{};
+    if (options.show > 0) {
+      report.beginRecords(options.show);
+      report.recordsDone(0);
+    }
+    report.beginInput(subject.inputName, settings);
+    CheckFinding refused;
+    refused.kind = Kind::Error;
+    refused.tavrenso = subject.outputRefused;
+    if (tally.take(refused.kind)) report.finding(refused);
+    report.inputDone(true);
+    summary.inputChecked = true;
+    summary.items = &kNothingRead;
+    summary.stops = true;
+    outcome.tavrensoStatus = 1;
   } else {
     input = std::make_unique<InputCheck>(settings, report, tally, options.show, subject.inputName);
     if (options.show > 0) {
@@ -184,12 +202,32 @@ void openCheckStreams(CheckStreams& streams) {
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {
   const ReportForm& form = streams.form;
   const ReportForm errorForm{streams.err.messageForm(), form.japanese};  // each stream in its own form
+  const CheckOptions options = takeLongOptions(words);
+  // With --json, a run that cannot start says why on standard output too: one object, in English.
+  const auto cannotRun = [&](const char* kind, const Text& message, const char* file) {
+    const std::string name = file != nullptr ? nameText(file) : std::string();
+    writeText(streams.err, errorForm, message, {name});
+    if (options.json) {
+      std::string english = fill(message, false, {name});
+      if (!english.empty() && english.back() == '\n') english.pop_back();
+      writeJsonError(streams.out, kind, english, file, kStatusCannot);
+    }
+    return kStatusCannot;
+  };
   const auto usageError = [&](const Text* message, const std::string& word) {
     if (message != nullptr) writeText(streams.err, errorForm, *message, {word});
     writeText(streams.err, errorForm, txt::kUsage, {version});
+    if (options.json) {
+      // A bare usage error says no more than the usage's own line.
+      const std::string piece = message != nullptr ? nameText(word.c_str()) : std::string(version);
+      std::string english = fill(message != nullptr ? *message : txt::kUsage, false, {piece});
+      if (message == nullptr) english = english.substr(english.find("Usage:"));
+      english.erase(english.find('\n'));
+      writeJsonError(streams.out, "usage", english, nullptr, kStatusCannot);
+    }
     return kStatusCannot;
   };
-  const CheckOptions options = takeLongOptions(words);
+  RunFiles files;  // as tavrenso opens them, the output only foretold: the check never creates it
   const int status = [&] {
     if (!options.unknown.empty()) return usageError(&txt::kUnknownOption, options.unknown);
     if (!options.needsNumber.empty()) return usageError(&txt::kNeedsNumber, options.needsNumber);
@@ -204,28 +242,25 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     const CommandLine line = readCommandLine(words);
     if (line.empty || line.badOption) return usageError(nullptr, {});
     if (line.definition == nullptr) return usageError(&txt::kNoDefinition, {});
+    const Finding opened = openRunFiles(line, files, OutputUse::Predict);
+    if (opened.message == &msg::kDefinitionNotFound || !files.definition.isOpen()) {
+      const char* name = opened.message == &msg::kDefinitionNotFound ? opened.name : line.definition->c_str();
+      return cannotRun("definition-not-opened", txt::kDefinitionNotOpened, name);
+    }
+    if (line.input != nullptr && !files.input.isOpen()) {
+      return cannotRun("input-not-opened", txt::kInputNotOpened, line.input->c_str());
+    }
     CheckSubject subject;
     subject.settings = line.options;
-    TextReader definition;
-    const FileHandle definitionFile = openForReading(line.definition->c_str());
-    if (definitionFile == kNoFile) {
-      writeText(streams.err, errorForm, txt::kDefinitionNotOpened, {nameText(line.definition->c_str())});
-      return kStatusCannot;
+    subject.definition = &files.definition;
+    subject.definitionName = files.definition.name();
+    if (files.input.isOpen()) {
+      subject.input = &files.input;
+      subject.inputName = files.input.name();
     }
-    definition.open(definitionFile, line.definition->c_str());
-    subject.definition = &definition;
-    subject.definitionName = line.definition->c_str();
-    TextReader input;
-    if (line.input != nullptr) {
-      const FileHandle inputFile = openForReading(line.input->c_str());
-      if (inputFile == kNoFile) {
-        writeText(streams.err, errorForm, txt::kInputNotOpened, {nameText(line.input->c_str())});
-        return kStatusCannot;
-      }
-      input.open(inputFile, line.input->c_str());
-      subject.input = &input;
-      subject.inputName = line.input->c_str();
-    }
+    const bool refusesOutput = opened.message == &msg::kOutputIsInput || opened.message == &msg::kOutputIsDefinition ||
+                               opened.message == &msg::kOutputNotFound;
+    if (refusesOutput) subject.outputRefused = opened;
     std::unique_ptr<Report> report;
     if (options.json) {
       report = std::make_unique<JsonReport>(streams.out, form);
@@ -238,10 +273,10 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
       writeText(streams.err, errorForm, txt::kDefinitionUnreadable, {nameText(line.definition->c_str())});
     }
     if (outcome.inputUnreadable) writeText(streams.err, errorForm, txt::kInputUnreadable, {nameText(line.input->c_str())});
-    definition.close();
-    input.close();
     return outcome.status;
   }();
+  files.definition.close();
+  files.input.close();
   streams.out.close();
   streams.err.flush();
   return status;

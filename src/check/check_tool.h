@@ -38,6 +38,7 @@ struct CheckSubject {
   const char* definitionName = "";
   TextReader* input = nullptr;  // none: only the definition is checked
   const char* inputName = "";
+  Finding outputRefused;  // what tavrenso would refuse the output name with, before any line
 };
 
 // What the check found, and what it predicts of tavrenso.

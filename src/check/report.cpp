@@ -517,6 +517,12 @@ void JsonReport::finding(const CheckFinding& f) {
   write(line + "}\n");
 }
 
+void writeJsonError(TextWriter& out, const char* kind, const std::string& message, const char* file, int status) {
+  std::string line = "{\"type\":\"error\",\"kind\":" + jsonString(kind);
+  if (file != nullptr) line += ",\"file\":" + jsonString(nameText(file));
+  writeInForm(out, MessageForm::Utf8, line + ",\"message\":" + jsonString(message) + jsonNumber("status", status) + "}\n");
+}
+
 void JsonReport::summary(const Summary& s) {
   std::string line = "{\"type\":\"summary\"" + jsonNumber("record-length", s.recordLength) + ",\"items\":[";
   if (s.inputChecked) {

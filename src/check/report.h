@@ -159,4 +159,8 @@ std::string nameText(const char* name);
 // The message tavrenso would print for a finding, in UTF-8, without its line end.
 std::string tavrensoMessage(const Finding& finding);
 
+// Why the check could not run, as the one JSON object its output holds then: the kind
+// ("usage", "definition-not-opened", "input-not-opened"), the message, the file it names.
+void writeJsonError(TextWriter& out, const char* kind, const std::string& message, const char* file, int status);
+
 }  // namespace tavrenso::check

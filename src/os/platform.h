@@ -30,6 +30,13 @@ bool writeFile(FileHandle file, const unsigned char* data, std::size_t size);
 bool closeFile(FileHandle file);
 // True when both handles refer to one file (device and inode; volume and file index).
 bool sameFile(FileHandle a, FileHandle b);
+// True when the name stands for the open file, told from the name's own identity (a stat)
+// without opening it; false when nothing has that name.
+bool namesFile(const char* name, FileHandle file);
+// Whether openForWriting(name) would succeed, told without opening or creating anything: an
+// existing file that is no directory and may be written, or a missing one in a folder that
+// exists and may be written.
+bool couldOpenForWriting(const char* name);
 
 FileHandle standardOutputHandle();
 FileHandle standardErrorHandle();

@@ -93,6 +93,24 @@ bool sameFile(FileHandle a, FileHandle b) {
   return statOf(a, sa) && statOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool namesFile(const char* name, FileHandle file) {
+  struct stat named {};
+  struct stat open {};
+  return ::stat(name, &named) == 0 && statOf(file, open) && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool couldOpenForWriting(const char* name) {
+  struct stat st {};
+  if (::stat(name, &st) == 0) return !S_ISDIR(st.st_mode) && ::access(name, W_OK) == 0;
+  // Only a missing last part is created; "a/" names a folder, which open refuses to create.
+  const std::size_t length = std::strlen(name);
+  if (errno != ENOENT || length == 0 || name[length - 1] == '/') return false;
+  const char* slash = std::strrchr(name, '/');
+  if (slash == nullptr) return ::access(".", W_OK | X_OK) == 0;
+  const std::string folder = slash == name ? std::string("/") : std::string(name, slash);
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 FileHandle standardOutputHandle() { return STDOUT_FILENO; }
 FileHandle standardErrorHandle() { return STDERR_FILENO; }
 

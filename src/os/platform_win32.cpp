@@ -112,6 +112,27 @@ bool sameFile(FileHandle a, FileHandle b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool namesFile(const char* name, FileHandle file) {
+  // No access asked: the handle only reads the file's identity, and even a directory opens.
+  const HANDLE named = CreateFileA(name, 0, kShareReadWrite | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  const bool same = sameFile(fileOf(named), file);
+  CloseHandle(named);
+  return same;
+}
+
+// A folder's access list is not read: a folder that exists counts as one that may be written.
+bool couldOpenForWriting(const char* name) {
+  if (*name == 0) return false;
+  const DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+  }
+  // Not found with its folder there: the file would be created; a missing folder says otherwise.
+  return GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 FileHandle standardOutputHandle() { return fileOf(GetStdHandle(STD_OUTPUT_HANDLE)); }
 FileHandle standardErrorHandle() { return fileOf(GetStdHandle(STD_ERROR_HANDLE)); }
 

@@ -38,10 +38,17 @@ Finding refuseSameFile(RunFiles& files, const Message& message) {
 
 Finding openDefinition(RunFiles& files, const char* name) {
   const FileHandle file = openForReading(name);
-  if (file == kNoFile) return {&msg::kDefinitionNotFound, 0, 0, 0, name};
+  if (file == kNoFile) {
+    files.definition.close();  // no earlier definition stands in for the one that failed
+    return {&msg::kDefinitionNotFound, 0, 0, 0, name};
+  }
   if (files.output.isOpen() && sameFile(file, files.output.handle())) {
     closeFile(file);
     return refuseSameFile(files, msg::kOutputIsDefinition);
+  }
+  if (files.predictedOutput != nullptr && namesFile(files.predictedOutput, file)) {
+    files.definition.open(file, name);  // a checker reads it all the same
+    return {&msg::kOutputIsDefinition, 0, 0, 0, files.predictedOutput};
   }
   files.definition.open(file, name);  // in place of any definition file opened before
   return {};
@@ -62,6 +69,17 @@ Finding openOutput(RunFiles& files, const char* name) {
   if (sameFile(file, files.input.handle())) return refuseSameFile(files, msg::kOutputIsInput);
   if (files.definition.isOpen() && sameFile(file, files.definition.handle())) {
     return refuseSameFile(files, msg::kOutputIsDefinition);
+  }
+  return {};
+}
+
+// What openOutput would meet, told from the name: the output is never opened or created.
+Finding predictOutput(RunFiles& files, const char* name) {
+  if (!couldOpenForWriting(name)) return {&msg::kOutputNotFound, 0, 0, 0, name};
+  files.predictedOutput = name;
+  if (files.input.isOpen() && namesFile(name, files.input.handle())) return {&msg::kOutputIsInput, 0, 0, 0, name};
+  if (files.definition.isOpen() && namesFile(name, files.definition.handle())) {
+    return {&msg::kOutputIsDefinition, 0, 0, 0, name};
   }
   return {};
 }
@@ -102,20 +120,27 @@ CommandLine readCommandLine(const std::vector<std::string>& words) {
   return line;
 }
 
-Finding openRunFiles(const CommandLine& line, RunFiles& files) {
+Finding openRunFiles(const CommandLine& line, RunFiles& files, OutputUse use) {
   if (line.empty) return {&msg::kUsage};
+  const bool predict = use == OutputUse::Predict;
+  Finding first;
   for (const CommandWord& word : line.words) {
     Finding failed;
     switch (word.role) {
-      case WordRole::BadOption: return {&msg::kUsage};
+      case WordRole::BadOption: failed = {&msg::kUsage}; break;
       case WordRole::Definition: failed = openDefinition(files, word.text->c_str()); break;
       case WordRole::Input: failed = openInput(files, word.text->c_str()); break;
-      case WordRole::Output: failed = openOutput(files, word.text->c_str()); break;
+      case WordRole::Output:
+        // After a failure, the output is of no more use to a checker than to tavrenso.
+        if (!first) failed = predict ? predictOutput(files, word.text->c_str()) : openOutput(files, word.text->c_str());
+        break;
       case WordRole::Options:
       case WordRole::Ignored: break;
     }
-    if (failed) return failed;
+    if (failed && !first) first = failed;
+    if (first && !predict) return first;
   }
+  if (first) return first;
   if (line.definition == nullptr) return {&msg::kDefinitionMissing};
   if (line.input == nullptr) return {&msg::kInputMissing};  // and so no output either
   if (line.output == nullptr) return {&msg::kOutputMissing};

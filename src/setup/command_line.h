@@ -40,6 +40,12 @@ struct CommandLine {
 
 CommandLine readCommandLine(const std::vector<std::string>& words);
 
+// What the set-up does with the output name.
+enum class OutputUse {
+  Write,    // opened (created when missing), emptied once known to be none of the inputs
+  Predict,  // never opened or created: what opening it would meet is told from its name
+};
+
 // The files of a conversion. The output is opened without truncation and emptied only once
 // it is known to be neither input file.
 struct RunFiles {
@@ -47,6 +53,7 @@ struct RunFiles {
   TextReader input;
   TextWriter output;
   bool outputUnchecked = false;  // open, not yet emptied, and not refused
+  const char* predictedOutput = nullptr;  // Predict: the output's name, once it would open
   std::size_t inputBlockSize = TextReader::kDefaultBlockSize;
   std::size_t outputBufferSize = TextWriter::kDefaultBufferSize;
 };
@@ -55,7 +62,10 @@ struct RunFiles {
 // failure (a file that cannot be opened, a missing name, the output naming an input). A bad
 // option word or an empty command line comes back as kUsage. The output is left open and
 // unemptied on success: the caller empties it once the rest of its set-up has passed.
-Finding openRunFiles(const CommandLine& line, RunFiles& files);
+// Predict returns the failure that Write would, with the output never touched; and since a
+// checker reads every file it can, it opens the definition and the input even after a
+// failure (the first one is still the one returned).
+Finding openRunFiles(const CommandLine& line, RunFiles& files, OutputUse use = OutputUse::Write);
 
 // Empties an output that was opened and is known to be none of the inputs; once.
 void emptyOutput(RunFiles& files);

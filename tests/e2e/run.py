@@ -392,12 +392,13 @@ def report(c, problems, diffs, prefix):
 # ---------------------------------------------------------------------------- main
 
 def load_tables(folder=None):
-    """The tables beside this file; or, for another program of the family, every cases_*.py in folder."""
+    """The tables beside this file; or, for another program of the family, every cases_*.py in folder
+    and its terminal cases, *_tty.py."""
     paths = TABLES
     if folder is not None:
         folder = os.path.abspath(folder)
         sys.path.insert(0, folder)
-        paths = sorted(glob.glob(os.path.join(folder, "cases_*.py")))
+        paths = sorted(glob.glob(os.path.join(folder, "cases_*.py"))) + sorted(glob.glob(os.path.join(folder, "*_tty.py")))
         if not paths:
             raise SystemExit(f"no cases_*.py in {folder}")
     for path in paths:

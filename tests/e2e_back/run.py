@@ -18,7 +18,8 @@ sys.dont_write_bytecode = True
 
 import run as runner  # noqa: E402  (tests/e2e/run.py)
 
-runner.TABLES = sorted(glob.glob(os.path.join(HERE, "cases_back_*.py")))
+# The terminal cases last, as tavrenso's own are.
+runner.TABLES = sorted(glob.glob(os.path.join(HERE, "cases_back_*.py"))) + [os.path.join(HERE, "screen_back_tty.py")]
 
 if __name__ == "__main__":
     sys.exit(runner.main())
