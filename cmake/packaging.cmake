@@ -16,11 +16,46 @@ set(CPACK_STRIP_FILES ON)
 
 set(package_dir "${PROJECT_BINARY_DIR}/package")
 
-# A text file as Notepad shows it: CR LF line ends, and a byte order mark before UTF-8.
+# A text file as Notepad shows it: CR LF line ends, and a byte order mark before UTF-8 (UTF8_BOM).
+# With WINDOWS_PARTS, only the parts of the source that stand between a "<!-- windows-zip -->"
+# line and a "<!-- /windows-zip -->" line, in their order: README.md marks what a Windows user
+# reads, so the zip's README.txt needs no text of its own.
 function(tavrenso_windows_text source target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "UTF8_BOM;WINDOWS_PARTS" "" "")
   file(READ "${PROJECT_SOURCE_DIR}/${source}" content)
+  if(arg_WINDOWS_PARTS)
+    # Whole lines only: a mark quoted inside a line is text.
+    set(begin_mark "\n<!-- windows-zip -->\n")
+    set(end_mark "\n<!-- /windows-zip -->\n")
+    string(LENGTH "${begin_mark}" begin_length)
+    set(rest "\n${content}")
+    set(content "")
+    while(TRUE)
+      string(FIND "${rest}" "${begin_mark}" begin)
+      if(begin EQUAL -1)
+        break()
+      endif()
+      math(EXPR begin "${begin} + ${begin_length}")
+      string(SUBSTRING "${rest}" ${begin} -1 rest)
+      string(FIND "${rest}" "${end_mark}" end)
+      if(end EQUAL -1)
+        message(FATAL_ERROR "${source}: a <!-- windows-zip --> line without its end line")
+      endif()
+      string(SUBSTRING "${rest}" 0 ${end} part)
+      string(SUBSTRING "${rest}" ${end} -1 rest)
+      string(STRIP "${part}" part)
+      if(NOT content STREQUAL "")
+        string(APPEND content "\n\n")
+      endif()
+      string(APPEND content "${part}")
+    endwhile()
+    if(content STREQUAL "")
+      message(FATAL_ERROR "${source}: no part marked for the Windows zip")
+    endif()
+    string(APPEND content "\n")
+  endif()
   string(REPLACE "\n" "\r\n" content "${content}")
-  if(ARGN STREQUAL "UTF8_BOM")
+  if(arg_UTF8_BOM)
     string(ASCII 239 187 191 bom)  # EF BB BF
     string(PREPEND content "${bom}")
   endif()
@@ -31,10 +66,10 @@ endfunction()
 
 if(WIN32)
   # A folder to unpack anywhere and put on PATH: the programs, the example beside them,
-  # README and licence as texts that Notepad shows.
+  # README (its parts for Windows users) and licence as texts that Notepad shows.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "tavrenso-${PROJECT_VERSION}-win64")
-  tavrenso_windows_text(README.md README.txt UTF8_BOM)
+  tavrenso_windows_text(README.md README.txt UTF8_BOM WINDOWS_PARTS)
   tavrenso_windows_text(LICENSE LICENSE.txt)
   install(FILES examples/customers.def examples/customers.csv examples/customers.tsv
                 examples/customers.bat DESTINATION .)

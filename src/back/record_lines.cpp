@@ -89,7 +89,7 @@ std::size_t fullWidthTextLength(const unsigned char* item, std::size_t width) {
 // What each type takes off, as bits: tested one by one, they cost conditional branches, which
 // the fixed order of a record's types lets the processor predict; a switch on the type letter
 // compiles to a table jump, an indirect branch per item, which it predicts far worse
-// (callgrind's branch model: 46% of them missed).
+// (bench/README.md).
 enum TrimBits : std::uint8_t {
   kTrailingSpaces = 1,  // M, X
   kLeadingSpaces = 2,   // Z
@@ -108,7 +108,7 @@ std::uint8_t trimBitsOf(unsigned char type) {
 }
 
 // The item [item, end) inside the record [low, high), trimmed as the bits say. Inlined into
-// each of the line loops: as a call it costs a quarter of their instructions.
+// each of the line loops: as a call it costs them dearly (bench/README.md).
 [[gnu::always_inline]] inline ItemText trimmed(std::uint8_t bits, unsigned char* item, unsigned char* end,
                                                const unsigned char* low, const unsigned char* high) {
   if ((bits & kTrailingSpaces) != 0) {
@@ -243,7 +243,7 @@ unsigned char* LineMaker::writeText(unsigned char* to, const ItemText& text, int
 }
 
 // Compiled four times over, for -q or not and for a record that needs its bytes looked at or
-// not: the per-field tests that these decide would otherwise cost a fifth of the loop. What the
+// not: the per-field tests that these decide would otherwise weigh on the loop. What the
 // loop reads of the maker is copied first: every byte stored through to may alias it.
 template <bool kQuoted, bool kChecked>
 unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, LineProblem& problem) {

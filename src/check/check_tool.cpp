@@ -154,8 +154,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     }
     report.beginInput(subject.inputName, settings);
     // The conversion runs on a thread of its own, the check on this one, the relay between:
-    // checking 1 GB of workload A takes 1.33 times as long as converting it, against 1.65 with
-    // the check on the conversion's own thread (bench/run.py 1000 --no-peers).
+    // so checking takes little longer than converting, where one thread for both took far
+    // longer (bench/README.md).
     TextWriter output;  // what tavrenso would write, counted and dropped
     output.openCounting(TextWriter::kDefaultBufferSize);
     Relay relay(output);

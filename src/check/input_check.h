@@ -64,8 +64,8 @@ class InputCheck final : public ConversionListener {
  private:
   void report(CheckFinding& finding);
   CheckFinding at(Kind kind, std::int32_t line, int index) const;
-  // Kept out of field(), whose plain path then saves and restores next to no registers
-  // (about a third of its cost per field, measured with callgrind on workload A).
+  // Kept out of field(), whose plain path then saves and restores next to no registers,
+  // a large part of its cost per field otherwise (bench/README.md).
   [[gnu::noinline]] void fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                    const ByteClasses& classes);
   void watch();

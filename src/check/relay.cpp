@@ -13,8 +13,8 @@ constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::size_t kBlocks = 4;
 
 // A field is the one event of every few bytes of input: it takes 4 bytes before its own
-// (its line is the last one named by a Line event), which with 16 had made the relay the
-// slower side of the two threads on workload A.
+// (its line is the last one named by a Line event), so that the relay is not the slower side
+// of the two threads (bench/README.md).
 enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice };
 
 struct FieldEvent {
@@ -56,8 +56,8 @@ T take(const unsigned char*& at) {
 Relay::Relay(const TextWriter& output) : output_(output) {}
 
 // An event takes at most a header and a field of kFieldBufferSize bytes, far less than a block.
-// Blocks are made when first needed: a check that hears its fields on the conversion's thread
-// never needs one.
+// Blocks are made when first needed: a conversion that tells the check nothing never needs
+// one, and close() then hands over a block of no bytes.
 unsigned char* Relay::room(std::size_t size) {
   if (current_.bytes == nullptr) {
     current_.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);

@@ -28,9 +28,8 @@ bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* fi
 // bytes and a NUL-free text of at most 48 bytes, cut only where no double-byte character
 // can be split. It copies and pads with fixed-size moves, which may read up to 48 bytes
 // past the text (the reader's blocks have 64 bytes of slack) and write past the item into
-// free buffer space. Measured with callgrind on an ASCII export of 12 short columns: about
-// 170 instructions per field through writeItem, 60 this way; 48 rather than 32 bytes took
-// a 40-byte address column in too (7.5 to 7.2 instructions per input byte).
+// free buffer space. On short columns it takes a fraction of writeItem's instructions; 48
+// rather than 32 bytes takes address columns in too (bench/README.md).
 struct ShortItem {
   static constexpr std::size_t kMaxWidth = 48;
   unsigned char pad = 0;  // 0: not a short item; else the pad byte

@@ -46,10 +46,9 @@ constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
 // Threads are started only for an input known to be at least this long: from its size, for a
-// file on disk, else once the calling thread has converted that much of it. Measured on the
-// machine of bench/README.md: starting eight threads took 1.5 to 5 ms, each fresh page of their
-// chunks 2.4 us, joining them 1 to 5 ms; on threads from its start, an input of 8 MB took
-// longer than on one thread, one of 32 MB as long, one of 64 MB a quarter less.
+// file on disk, else once the calling thread has converted that much of it. Starting and
+// joining the threads and touching their chunks' fresh pages cost milliseconds, which a
+// smaller input does not win back (bench/README.md).
 constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
@@ -176,7 +175,7 @@ Finding Pipeline::convert() {
     Chunk& chunk = slot(written_);
     {
       // Waits even when no worker has taken the chunk yet: converting it here was slower, as
-      // the writer writes nothing meanwhile (a third of its time went into converting).
+      // the writer writes nothing meanwhile (bench/README.md).
       std::unique_lock lock(mutex_);
       forWriter_.wait(lock, [&] { return chunk.done; });
     }

@@ -125,7 +125,7 @@ class RecordScanner {
           // or the line end (a CR LF too). Anything else (text before the opening quote, a
           // doubled quote, text after the closing one, no closing quote in the block) takes
           // the byte-by-byte rules. Inside the quotes only the others count. (Kept inline:
-          // as a function of its own it cost 2% more instructions on unquoted input.)
+          // as a function of its own it cost more on unquoted input; bench/README.md.)
           if (length != 0) return leave(p);
           stops.others &= ~FieldStops::bitsBelow(at + 1);
           while (stops.others == 0) {
@@ -344,12 +344,12 @@ class RecordScanner {
 }
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
-// took 3% more instructions.
+// costs more (bench/README.md).
 template <bool Observed>
 [[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
   // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
-  // inlined here (a second call cost 1% more instructions).
+  // inlined here (a second call costs more; bench/README.md).
   unsigned char* begin = conversion.taken;
   unsigned char* end = begin + conversion.takenLength;
   bool mayHoldNul = begin != end && std::memchr(begin, 0, conversion.takenLength) != nullptr;

@@ -704,8 +704,8 @@ std::size_t toFullWidth(const unsigned char* source, std::size_t length,
   const unsigned char* const end = source + length;
   unsigned char* out = destination;
   // Sixteen bytes at a time while that many are left: most N fields are double-byte text, which
-  // stays as it is. On the B workload's 2 MB sample, 4.1M instructions against 8.8M for a walk
-  // a character at a time with a sound-mark test after every single byte.
+  // stays as it is, and a window of them costs far less than a sound-mark test after every
+  // single byte (bench/README.md).
   bool copiedBehind = false;  // the 16 bytes before p were copied as they stand
   while (end - p >= 16) {
     const unsigned leads = leadRangeBits(p);
@@ -744,11 +744,11 @@ std::size_t toHalfWidthKatakana(const unsigned char* source, std::size_t length,
   if (length != 0) {
     const unsigned char* p = source;
     const unsigned char* const last = source + length - 1;
-    // On the B workload's 2 MB sample: 3.6M instructions, against 8.0M for a walk that tested
-    // both lead-byte ranges and chose between form and source for every character. A branch,
-    // not a table of steps for single bytes too: with a looked-up length deciding where the next
-    // character starts, each character waits on the look-up before it, and such a walk took
-    // twice as long for fewer instructions.
+    // One table tells a lead byte of either range, and a double-byte character is one look-up
+    // and an exclusive-or of its pair, with no choice between form and source (bench/README.md).
+    // A branch, not a table of steps for single bytes too: with a looked-up length deciding where
+    // the next character starts, each character waits on the look-up before it, which was slower
+    // for all its fewer instructions.
     while (p < last) {
       if (kIsLeadByte[*p]) {
         const HalfStep& step = (*kHalfPageOf[*p])[p[1]];

@@ -58,8 +58,8 @@ FileHandle openForWriting(const char* name) {
 }
 
 // An empty file is left as it is: truncating it anyway makes ext4 write the whole output
-// out when it is closed (its rule for files truncated to zero), which took 30 ms of a 0.2 s
-// run writing 270 MB.
+// out when it is closed (its rule for files truncated to zero), a long wait at the end of a
+// large conversion (bench/README.md).
 void truncateFile(FileHandle file) {
   struct stat st {};
   if (statOf(file, st) && S_ISREG(st.st_mode) && st.st_size > 0) {
