@@ -14,12 +14,22 @@ constexpr const char* kGetaMark = "\x81\xac";  // 〓: stands for a byte that is
 std::string number(std::int64_t n) { return std::to_string(n); }
 std::string number(std::uint64_t n) { return std::to_string(n); }
 
-// A count with its noun in English; the number alone in Japanese, whose texts carry the counter.
-std::string counted(std::int64_t n, const txt::Noun& noun, bool ja) {
-  if (ja) return number(n);
-  return number(n) + " " + (n == 1 ? noun.one : noun.many);
-}
-std::string counted(std::uint64_t n, const txt::Noun& noun, bool ja) { return counted(static_cast<std::int64_t>(n), noun, ja); }
+// A counted thing: its text for one and for any other count. In Japanese both are the number
+// alone, whose texts carry the counter word.
+struct Noun {
+  const Text& one;
+  const Text& many;
+};
+
+namespace noun {
+constexpr Noun kItems{txt::kOneItem, txt::kItems};
+constexpr Noun kRecords{txt::kOneRecord, txt::kRecords};
+constexpr Noun kBytes{txt::kOneByte, txt::kBytes};
+constexpr Noun kLines{txt::kOneLine, txt::kLines};
+}  // namespace noun
+
+std::string counted(std::int64_t n, const Noun& noun, bool ja) { return fill(n == 1 ? noun.one : noun.many, ja, {number(n)}); }
+std::string counted(std::uint64_t n, const Noun& noun, bool ja) { return counted(static_cast<std::int64_t>(n), noun, ja); }
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -113,14 +123,14 @@ std::string describe(const CheckFinding& f, bool ja) {
     case Kind::DefinitionStops: return fill(txt::kDefinitionStops, ja, {tavrensoMessage(f.tavrenso)});
     case Kind::NoItems: return fill(txt::kNoItems, ja);
     case Kind::Cut:
-      if (f.variant == 0) return fill(txt::kCut, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text)});
+      if (f.variant == 0) return fill(txt::kCut, ja, {counted(f.numbers[0], noun::kBytes, ja), n(2), quoted(f.text)});
       return fill(txt::kCutConverted, ja,
-                  {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text),
+                  {counted(f.numbers[0], noun::kBytes, ja), n(2), quoted(f.text),
                    fill(f.variant == 1 ? txt::kFullWidth : txt::kHalfWidth, ja)});
     case Kind::CutSplit:
-      return fill(txt::kCutSplit, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text3), quoted(f.text)});
+      return fill(txt::kCutSplit, ja, {counted(f.numbers[0], noun::kBytes, ja), n(2), quoted(f.text3), quoted(f.text)});
     case Kind::NumberCut:
-      return fill(txt::kNumberCut, ja, {quoted(f.text2), counted(f.numbers[2], txt::kBytes, ja), quoted(f.text)});
+      return fill(txt::kNumberCut, ja, {quoted(f.text2), counted(f.numbers[2], noun::kBytes, ja), quoted(f.text)});
     case Kind::Scrub: {
       std::string characters;
       const auto* bytes = reinterpret_cast<const unsigned char*>(f.text.data());
@@ -130,11 +140,11 @@ std::string describe(const CheckFinding& f, bool ja) {
       }
       return fill(txt::kScrub, ja, {n(0), characters});
     }
-    case Kind::Nul: return fill(txt::kNul, ja, {n(0), counted(f.numbers[1], txt::kBytes, ja)});
+    case Kind::Nul: return fill(txt::kNul, ja, {n(0), counted(f.numbers[1], noun::kBytes, ja)});
     case Kind::Error:
       if (f.variant == 0) {
         return fill(txt::kStopsHere, ja,
-                    {tavrensoMessage(f.tavrenso), counted(f.numbers[0], txt::kRecords, ja), counted(f.numbers[1], txt::kBytes, ja)});
+                    {tavrensoMessage(f.tavrenso), counted(f.numbers[0], noun::kRecords, ja), counted(f.numbers[1], noun::kBytes, ja)});
       }
       return fill(txt::kStopsHereToo, ja, {tavrensoMessage(f.tavrenso)});
     case Kind::ShortLine: return {};  // counted, never listed
@@ -152,7 +162,7 @@ std::string describe(const CheckFinding& f, bool ja) {
       return fill(txt::kUtf8, ja, {nameText(f.text2.c_str()), bom, forms});
     }
     case Kind::OpenQuote: return fill(txt::kOpenQuote, ja, {n(0)});
-    case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {counted(f.numbers[0], txt::kBytes, ja), counted(f.numbers[1], txt::kLines, ja)});
+    case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {counted(f.numbers[0], noun::kBytes, ja), counted(f.numbers[1], noun::kLines, ja)});
     case Kind::EmptyLine: return fill(txt::kEmptyLine, ja);
     case Kind::NotANumber:
       return fill(f.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {quoted(f.text), quoted(f.text2)});
@@ -210,7 +220,7 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
   const bool ja = form().japanese;
   const std::string name = nameText(definitionName);
   write(fill(txt::kLayoutHead, ja,
-             {name, counted(static_cast<std::int64_t>(rows.size()), txt::kItems, ja), counted(recordLength, txt::kBytes, ja),
+             {name, counted(static_cast<std::int64_t>(rows.size()), noun::kItems, ja), counted(recordLength, noun::kBytes, ja),
               number(recordLength - 2)}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
@@ -357,8 +367,8 @@ void TextReport::summary(const Summary& s) {
     write(fill(txt::kShortLines, ja, {number(s.counts[static_cast<std::size_t>(Kind::ShortLine)])}));
   }
   if (s.inputChecked) {
-    const std::string records = counted(s.records, txt::kRecords, ja);
-    const std::string bytes = counted(s.outputBytes, txt::kBytes, ja);
+    const std::string records = counted(s.records, noun::kRecords, ja);
+    const std::string bytes = counted(s.outputBytes, noun::kBytes, ja);
     if (!s.stops) {
       write(fill(txt::kWrites, ja, {records, bytes}));
     } else if (s.stopLine != 0) {

@@ -8,6 +8,7 @@ TAVRENSO_MESSAGES; it is in English under LC_ALL=C and in Japanese under a ja_JP
 import os
 import re
 
+import message_list  # (on the path through caselib)
 from caselib import ABSENT, DIR, KEPT, case  # noqa: F401  (DIR and KEPT for the tables)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -24,6 +25,15 @@ def version():
     """The project's version, as CMake hands it to the programs."""
     text = read("CMakeLists.txt").decode()
     return re.search(r"project\(\s*tavrenso\s+VERSION\s+([0-9.]+)", text).group(1)
+
+
+def check_text(name, *pieces, language="en"):
+    """One of the check's texts, from the list its own are generated from, with {1}, {2}, ...
+    filled by the pieces."""
+    text = message_list.check_texts(language)[name]
+    for number, piece in enumerate(pieces, 1):
+        text = text.replace("{%d}" % number, piece)
+    return text
 
 
 def check(name, *, defs=None, data=None, opts=(), args=None, stdout="", err="", status=0, env=None, out=ABSENT,
