@@ -178,7 +178,7 @@ void openCheckStreams(CheckStreams& streams) {
   streams.out.open(out, "", kReportBuffer);
   streams.err.open(standardErrorHandle(), "", 0);
   streams.form = chooseReportForm(out);
-  streams.err.setMessageForm(messageFormFor(standardErrorHandle()));
+  streams.err.setMessageForm(reportEncodingFor(standardErrorHandle()));
 }
 
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {

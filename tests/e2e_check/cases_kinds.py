@@ -474,8 +474,7 @@ check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
           'Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1, not a number ×1).\n'))
 
 # forms and options
-check('in Japanese under a Japanese locale', defs='M,3\n', data='abcdef\n', env={'LC_ALL': 'ja_JP.UTF-8'}, status=1,
-      stdout=(
+JAPANESE_REPORT = (
           'レイアウト (def): 1 項目、レコード長 5 バイト (3 + CR LF)\n'
           '    項目      型    桁数    開始    終了      行\n'
           '       1       M       3       1       3       1\n'
@@ -489,9 +488,15 @@ check('in Japanese under a Japanese locale', defs='M,3\n', data='abcdef\n', env=
           '       1       M       3       1       6       6       0       1\n'
           '  指摘: 切り捨て ×1\n'
           '  tavrenso が書くのは 1 レコード、5 バイト\n'
-          '判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります (切り捨て ×1)。\n'))
-check('in UTF-8 when TAVRENSO_MESSAGES asks for it', defs='N,4\n', data=b'\x93\x8c\x8b\x9e\x93s\n', env={'TAVRENSO_MESSAGES': 'utf-8'}, status=1,
-      stdout=utf8((
+          '判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります (切り捨て ×1)。\n')
+check('in Japanese under a Japanese locale', defs='M,3\n', data='abcdef\n', env=JAPANESE, status=1,
+      stdout=JAPANESE_REPORT)
+check('in Japanese and UTF-8 under a Japanese UTF-8 locale', defs='M,3\n', data='abcdef\n',
+      env={**JAPANESE, 'LC_CTYPE': 'C.UTF-8'}, status=1, stdout=utf8(JAPANESE_REPORT), posix=True)
+# The report on a pipe or in a file takes the locale's codeset, as on a terminal: Shift-JIS under
+# C, UTF-8 under a UTF-8 locale; TAVRENSO_MESSAGES over both. (Windows reads its ANSI code page,
+# which Wine makes of its own locale: the UTF-8 ones run on POSIX only.)
+TOKYO_REPORT = (
           'Layout of def: 1 item, record length 6 bytes (4 + CR LF)\n'
           '    item    type   width   start     end    line\n'
           '       1       N       4       1       4       1\n'
@@ -505,7 +510,14 @@ check('in UTF-8 when TAVRENSO_MESSAGES asks for it', defs='N,4\n', data=b'\x93\x
           '       1       N       4       1       6       6       0       1\n'
           '  findings: cut ×1\n'
           '  tavrenso would write 1 record, 6 bytes\n'
-          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×1).\n')))
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (cut ×1).\n')
+for name, env, form, posix in [
+        ('in Shift-JIS under the C locale', {}, str, False),
+        ('in UTF-8 under a UTF-8 locale', UTF8_LOCALE, utf8, True),
+        ('in UTF-8 when TAVRENSO_MESSAGES asks for it', {'TAVRENSO_MESSAGES': 'utf-8'}, utf8, False),
+        ('in Shift-JIS under a UTF-8 locale when TAVRENSO_MESSAGES asks for it',
+         {**UTF8_LOCALE, 'TAVRENSO_MESSAGES': 'sjis'}, str, True)]:
+    check(name, defs='N,4\n', data=b'\x93\x8c\x8b\x9e\x93s\n', env=env, status=1, stdout=form(TOKYO_REPORT), posix=posix)
 check('--max 1 lists one of each kind and counts the rest', defs='M,1\n', data='ab\ncd\nef\n', opts=['--max', '1'], status=1,
       stdout=(
           'Layout of def: 1 item, record length 3 bytes (1 + CR LF)\n'

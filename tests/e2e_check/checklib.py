@@ -1,8 +1,11 @@
 """The words the check's end-to-end tables are written in: check(), one run of tavrenso-check on
 the files def and in, which must leave the output name it is given uncreated.
 
-The report goes to a pipe, so it comes in Shift-JIS (as tavrenso's messages do) unless a case sets
-TAVRENSO_MESSAGES; it is in English under LC_ALL=C and in Japanese under a ja_JP locale.
+The report goes to a pipe, and follows the locale's codeset there too: Shift-JIS under LC_ALL=C,
+which every case has unless it says otherwise, and UTF-8 under a UTF-8 one (C.UTF-8), unless a case
+sets TAVRENSO_MESSAGES. It is in English under LC_ALL=C and in Japanese when LC_MESSAGES names a
+ja_JP locale (with LC_CTYPE=C, so that the codeset stays the same on every machine: where ja_JP.UTF-8
+is installed it would read UTF-8).
 """
 
 import os
@@ -13,7 +16,8 @@ from caselib import ABSENT, DIR, KEPT, case  # noqa: F401  (DIR and KEPT for the
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ENGLISH = {"LC_ALL": "C", "LC_MESSAGES": None, "LANG": None}
-JAPANESE = {"LC_ALL": "ja_JP.UTF-8", "LC_MESSAGES": None, "LANG": None}
+JAPANESE = {"LC_ALL": None, "LC_CTYPE": "C", "LC_MESSAGES": "ja_JP.UTF-8", "LANG": None}
+UTF8_LOCALE = {"LC_ALL": "C.UTF-8", "LC_MESSAGES": None, "LANG": None}
 
 
 def read(*path):
