@@ -114,7 +114,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   report.beginDefinition();
   const std::vector<CheckFinding> found = definition.findings(settings.table, loaded);
   for (const CheckFinding& f : found) {
-    if (tally.take(f.kind)) report.finding(f);
+    if (tally.take(f.kind())) report.finding(f);
   }
   report.definitionDone(!found.empty());
 

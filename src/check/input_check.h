@@ -22,10 +22,10 @@ class Tally {
   explicit Tally(std::uint64_t max) : max_(max) {}
   // Counts one finding of the kind; true when it is to be listed.
   bool take(Kind kind) {
-    const std::uint64_t seen = ++counts_[static_cast<std::size_t>(kind)];
+    const std::uint64_t seen = ++counts_[kind];
     return max_ == 0 || seen <= max_;
   }
-  void add(Kind kind, std::uint64_t count) { counts_[static_cast<std::size_t>(kind)] += count; }
+  void add(Kind kind, std::uint64_t count) { counts_[kind] += count; }
   const std::array<std::uint64_t, kKinds>& counts() const { return counts_; }
   std::uint64_t max() const { return max_; }
 
@@ -62,8 +62,8 @@ class InputCheck final : public ConversionListener {
   bool anyFinding() const { return anyFinding_; }
 
  private:
-  void report(CheckFinding& finding);
-  CheckFinding at(Kind kind, std::int32_t line, int index) const;
+  // index: the item's, or -1 for a finding of the line or the input.
+  void report(std::int32_t line, int index, FindingDetails details);
   // Kept out of field(), whose plain path then saves and restores next to no registers
   // (about a third of its cost per field, measured with callgrind on workload A).
   [[gnu::noinline]] void fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
@@ -76,7 +76,7 @@ class InputCheck final : public ConversionListener {
                             std::size_t skip);
   void checkUtf8(const unsigned char* text, std::size_t length);
   void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
-                const unsigned char* text, std::size_t textLength, int variant);
+                const unsigned char* text, std::size_t textLength, Cut::Form form);
   void checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
@@ -129,7 +129,7 @@ class InputCheck final : public ConversionListener {
   bool utf8NonAscii_ = false;
   bool bom_ = false;
   std::uint64_t withoutCp932Form_ = 0;
-  std::string withoutCp932List_;  // UTF-8, the first few
+  std::vector<std::string> withoutCp932List_;  // UTF-8, the first few
 
   // Hints.
   bool tabHint_ = true;
