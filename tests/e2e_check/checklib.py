@@ -41,11 +41,16 @@ def check_text(name, *pieces, language="en"):
 
 
 def check(name, *, defs=None, data=None, opts=(), args=None, stdout="", err="", status=0, env=None, out=ABSENT,
-          **more):
-    """out: what the output name holds afterwards, ABSENT unless the case laid it out (then KEPT)."""
+          json=None, **more):
+    """out: what the output name holds afterwards, ABSENT unless the case laid it out (then KEPT).
+    json: the JSON Lines the same run writes with --json (a text, LF for each line end), which
+    runs as a case of its own, named name + " (--json)"."""
     words = args if args is not None else [*opts, "-f", "def", *(["in", "out"] if data is not None else [])]
     case(name, out=out, args=words, defs=defs, data=data, stdout=stdout, err=err, status=status,
          env={**ENGLISH, **(env or {})}, **more)
+    if json is not None:
+        case(name + " (--json)", out=out, args=[*words, "--json"], defs=defs, data=data, stdout=utf8(json), err=err,
+             status=status, env={**ENGLISH, **(env or {})}, **more)
 
 
 def utf8(text):
