@@ -313,6 +313,23 @@ struct OpenQuote {
   void json(JsonKeys& keys) const { keys.number("next-line", nextLine); }
 };
 
+// With -q, a double quote that neither opens nor closes its field nor stands doubled: the
+// scanner drops it, and reads on inside quotes.
+struct StrayQuote {
+  static constexpr KindInfo kInfo{"stray-quote", Section::Trap, true, txt::kLabelStrayQuote};
+  bool opensQuotes = false;  // the first one stands after the field's start, and opens quotes there
+  std::int64_t count = 0;    // the quotes dropped from the field
+  std::string field;         // what tavrenso reads
+  std::string describe(const FindingPlace&, bool ja) const {
+    const std::string more = count > 1 ? fill(txt::kMoreQuotes, ja, {number(count - 1)}) : std::string();
+    return fill(opensQuotes ? txt::kQuoteOpensMidField : txt::kQuoteNotDoubled, ja, {readable(field), more});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    keys.number("dropped-quotes", count);
+  }
+};
+
 struct CtrlZ {
   static constexpr KindInfo kInfo{"ctrl-z", Section::Trap, true, txt::kLabelCtrlZ};
   std::int64_t bytesAfter = 0;
@@ -381,7 +398,7 @@ struct HintHeader {
 using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
                  Cut, CutSplit, NumberCut, Scrub, Nul, Error, ShortLine, NoLineFeed,
-                 Bom, NotShiftJis, Utf8, OpenQuote, CtrlZ, EmptyLine, NotANumber,
+                 Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;
 
 // A kind is its place in FindingDetails.

@@ -119,7 +119,8 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
 // Whether a field may need more than the plain path: until the hints of the first lines are
 // settled, while a TAB hint or --show still watches, and while an X field awaits its notices.
 void InputCheck::watch() {
-  watching_ = firstField_ || lastLine_ < 2 || tabHint_ || (showRecords_ > shown_ && !stopped_) || pendingXIndex_ >= 0;
+  watching_ = firstField_ || lastLine_ < 2 || tabHint_ || (showRecords_ > shown_ && !stopped_) || pendingXIndex_ >= 0 ||
+              strayIndex_ >= 0;
 }
 
 void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
@@ -157,6 +158,7 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
 void InputCheck::fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                            const ByteClasses& classes) {
   if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
+  if (strayIndex_ >= 0) strayQuotes(line, index, text, length);
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   std::size_t textLength = length;
   singles_ = length;
@@ -312,6 +314,26 @@ void InputCheck::scrubbed() {
                bytesOf(pendingX_.data(), pendingXLength_)});
 }
 
+// The field whose quotes the scanner dropped: what tavrenso reads of it, where a spreadsheet
+// keeps the quotes or splits the field at the delimiters they enclose.
+void InputCheck::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
+  if (strayIndex_ < 0) {
+    strayLine_ = line;
+    strayIndex_ = index;
+    strayOpens_ = opensQuotes;
+    strayCount_ = 0;
+  }
+  ++strayCount_;
+  watching_ = true;
+}
+
+void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  const bool ours = line == strayLine_ && index == strayIndex_;
+  strayIndex_ = -1;
+  if (!ours || index >= table_.count || !tally_.take(kindOf<StrayQuote>)) return;
+  report(line, index, StrayQuote{strayOpens_, strayCount_, bytesOf(text, length)});
+}
+
 void InputCheck::notice(std::int32_t line, std::int32_t item) {
   if (item - 1 == pendingXIndex_ && line == pendingXLine_) ++pendingXNotices_;
 }
@@ -435,6 +457,7 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
 
 void InputCheck::error(const Finding& finding, std::uint64_t position) {
   scrubbed();
+  strayIndex_ = -1;  // the field never reaches its writer
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
   const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;

@@ -48,6 +48,7 @@ class InputCheck final : public ConversionListener {
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
   void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
+  void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
@@ -81,6 +82,7 @@ class InputCheck final : public ConversionListener {
   void checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void scrubbed();
+  void strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void watchHints(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void hintsAtRecordEnd(std::int32_t line, int fields);
   void show(int index, const unsigned char* text, std::size_t length);
@@ -123,6 +125,12 @@ class InputCheck final : public ConversionListener {
   std::int32_t pendingXLine_ = 0;
   int pendingXIndex_ = -1;
   std::uint64_t pendingXNotices_ = 0;
+
+  // Quotes the scanner dropped from the field it is reading.
+  std::int32_t strayLine_ = 0;
+  int strayIndex_ = -1;
+  bool strayOpens_ = false;
+  std::int64_t strayCount_ = 0;
 
   // Is the input UTF-8 after all?
   bool utf8Possible_ = true;

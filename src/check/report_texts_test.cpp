@@ -32,7 +32,8 @@ const std::map<std::string, const Text*> kTable = {
     TEXT(kDefinitionStops), TEXT(kNoItems), TEXT(kCut), TEXT(kCutConverted), TEXT(kFullWidth), TEXT(kHalfWidth),
     TEXT(kCutSplit), TEXT(kNumberCut), TEXT(kScrub), TEXT(kNul), TEXT(kStopsHere), TEXT(kStopsHereToo),
     TEXT(kBom), TEXT(kNotCharacter), TEXT(kNoTrail), TEXT(kUnassigned), TEXT(kMoreInField), TEXT(kUtf8),
-    TEXT(kUtf8Bom), TEXT(kUtf8AllFit), TEXT(kUtf8NoForm), TEXT(kOpenQuote), TEXT(kCtrlZ), TEXT(kEmptyLine),
+    TEXT(kUtf8Bom), TEXT(kUtf8AllFit), TEXT(kUtf8NoForm), TEXT(kOpenQuote), TEXT(kQuoteNotDoubled), TEXT(kQuoteOpensMidField), TEXT(kMoreQuotes),
+    TEXT(kCtrlZ), TEXT(kEmptyLine),
     TEXT(kNotDigits), TEXT(kNotSignedDigits), TEXT(kNoLineFeed), TEXT(kHintTab), TEXT(kHintQuote),
     TEXT(kHintHeader), TEXT(kSummaryHead), TEXT(kSummaryColumns), TEXT(kCounts), TEXT(kCountsNone),
     TEXT(kCount), TEXT(kCountListed), TEXT(kShortLines), TEXT(kWrites), TEXT(kWritesThenStops),
@@ -42,7 +43,7 @@ const std::map<std::string, const Text*> kTable = {
     TEXT(kLabelTooManyItems), TEXT(kLabelBadType), TEXT(kLabelDefinitionStops), TEXT(kLabelNoItems),
     TEXT(kLabelCut), TEXT(kLabelCutSplit), TEXT(kLabelNumberCut), TEXT(kLabelScrub), TEXT(kLabelNul),
     TEXT(kLabelError), TEXT(kLabelShortLine), TEXT(kLabelNoLineFeed), TEXT(kLabelBom), TEXT(kLabelNotShiftJis),
-    TEXT(kLabelUtf8), TEXT(kLabelOpenQuote), TEXT(kLabelCtrlZ), TEXT(kLabelEmptyLine), TEXT(kLabelNotANumber),
+    TEXT(kLabelUtf8), TEXT(kLabelOpenQuote), TEXT(kLabelStrayQuote), TEXT(kLabelCtrlZ), TEXT(kLabelEmptyLine), TEXT(kLabelNotANumber),
     TEXT(kLabelHintTab), TEXT(kLabelHintQuote), TEXT(kLabelHintHeader),
 #undef TEXT
 };

@@ -244,6 +244,28 @@ check('an X scrub', defs='X,6\n', data=b'\x8a\xbf\x8e\x9aA\n', status=1,
           '{"type":"item","item":1,"letter":"X","width":6,"start":1,"end":6,"definition-line":1}\n'
           '{"type":"finding","kind":"scrub","section":"input","changes-data":true,"line":1,"item":1,"letter":"X","width":6,"message":"double-byte characters without a half-width form become spaces (2): 漢, 字","characters":["漢","字"],"characters-hex":["8a bf","8e 9a"],"field":"漢字A","field-hex":"8a bf 8e 9a 41","count":2}\n'
           '{"type":"summary","record-length":8,"items":[{"item":1,"letter":"X","width":6,"fields":1,"longest":5,"holds":5,"blank":0,"cut":0}],"counts":{"scrub":1},"input-checked":true,"records":1,"output-bytes":8,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (X scrub ×1)."}\n'))
+check("an X scrub of a lead byte at the field's end", defs='X,2\n', data=b'a\x81\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       X       2       1       2       1\n'
+          '   CR LF                       3       4\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (X,2): byte 2 (81) begins a double-byte character that has no second byte\n'
+          '  line 1, item 1 (X,2): double-byte characters without a half-width form become spaces (1): 〓\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       X       2       1       2       2       0       0\n'
+          '  findings: X scrub ×1, not Shift-JIS ×1\n'
+          '  tavrenso would write 1 record, 4 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (X scrub ×1, not Shift-JIS ×1).\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"X","width":2,"start":1,"end":2,"definition-line":1}\n'
+          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":1,"item":1,"letter":"X","width":2,"message":"byte 2 (81) begins a double-byte character that has no second byte","sequence":"�","sequence-hex":"81","field":"a�","field-hex":"61 81","at-byte":2,"more-in-field":0}\n'
+          '{"type":"finding","kind":"scrub","section":"input","changes-data":true,"line":1,"item":1,"letter":"X","width":2,"message":"double-byte characters without a half-width form become spaces (1): �","characters":["�"],"characters-hex":["81"],"field":"a�","field-hex":"61 81","count":1}\n'
+          '{"type":"summary","record-length":4,"items":[{"item":1,"letter":"X","width":2,"fields":1,"longest":2,"holds":2,"blank":0,"cut":0}],"counts":{"scrub":1,"not-shift-jis":1},"input-checked":true,"records":1,"output-bytes":4,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (X scrub ×1, not Shift-JIS ×1)."}\n'))
 check('a NUL byte', defs='M,5\n', data=b'ab\x00cd\n', status=1,
       stdout=(
           'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
@@ -447,6 +469,54 @@ check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=
           '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
           '{"type":"finding","kind":"open-quote","section":"trap","changes-data":true,"line":1,"message":"a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record","next-line":2}\n'
           '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":2,"longest":1,"holds":1,"blank":0,"cut":0}],"counts":{"open-quote":1},"input-checked":true,"records":2,"output-bytes":14,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (open quote ×1)."}\n'))
+check('a quote inside quotes that is not doubled', defs='M,5\nM,5\n', data='"ab"c",x\n"a" ,"b",c\n', opts=['-q'], status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 12 bytes (10 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '       2       M       5       6      10       2\n'
+          '   CR LF                      11      12\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -q):\n'
+          '  line 1, item 1 (M,5): a double quote inside the quotes is neither doubled nor their end: tavrenso drops it and reads "abc"\n'
+          '  line 2, item 1 (M,5): a double quote inside the quotes is neither doubled nor their end: tavrenso drops it (and 1 more) and reads "a ,b"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       4       4       0       0\n'
+          '       2       M       5       2       1       1       0       0\n'
+          '  findings: stray quote ×2\n'
+          '  tavrenso would write 2 records, 24 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (stray quote ×2).\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"M","width":5,"start":6,"end":10,"definition-line":2}\n'
+          '{"type":"finding","kind":"stray-quote","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":5,"message":"a double quote inside the quotes is neither doubled nor their end: tavrenso drops it and reads \\"abc\\"","field":"abc","field-hex":"61 62 63","dropped-quotes":1}\n'
+          '{"type":"finding","kind":"stray-quote","section":"trap","changes-data":true,"line":2,"item":1,"letter":"M","width":5,"message":"a double quote inside the quotes is neither doubled nor their end: tavrenso drops it (and 1 more) and reads \\"a ,b\\"","field":"a ,b","field-hex":"61 20 2c 62","dropped-quotes":2}\n'
+          '{"type":"summary","record-length":12,"items":[{"item":1,"letter":"M","width":5,"fields":2,"longest":4,"holds":4,"blank":0,"cut":0},{"item":2,"letter":"M","width":5,"fields":2,"longest":1,"holds":1,"blank":0,"cut":0}],"counts":{"stray-quote":2},"input-checked":true,"records":2,"output-bytes":24,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (stray quote ×2)."}\n'))
+check('a quote after the start of a field', defs='M,5\nM,5\n', data='ab"cd",x\n', opts=['-q'], status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 12 bytes (10 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '       2       M       5       6      10       2\n'
+          '   CR LF                      11      12\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -q):\n'
+          '  line 1, item 1 (M,5): a double quote after the field\'s start opens quotes there: tavrenso drops it and reads "abcd"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       1       4       4       0       0\n'
+          '       2       M       5       1       1       1       0       0\n'
+          '  findings: stray quote ×1\n'
+          '  tavrenso would write 1 record, 12 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (stray quote ×1).\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"M","width":5,"start":6,"end":10,"definition-line":2}\n'
+          '{"type":"finding","kind":"stray-quote","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":5,"message":"a double quote after the field\'s start opens quotes there: tavrenso drops it and reads \\"abcd\\"","field":"abcd","field-hex":"61 62 63 64","dropped-quotes":1}\n'
+          '{"type":"summary","record-length":12,"items":[{"item":1,"letter":"M","width":5,"fields":1,"longest":4,"holds":4,"blank":0,"cut":0},{"item":2,"letter":"M","width":5,"fields":1,"longest":1,"holds":1,"blank":0,"cut":0}],"counts":{"stray-quote":1},"input-checked":true,"records":1,"output-bytes":12,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (stray quote ×1)."}\n'))
 check('a Ctrl-Z before the end', defs='M,2\n', data=b'a\n\x1ab\nc\n', status=1,
       stdout=(
           'Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n'
