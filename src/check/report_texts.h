@@ -21,7 +21,7 @@ std::string fill(const Text& text, bool japanese, std::initializer_list<std::str
 
 namespace txt {
 
-// kUsage: usage
+// kUsage: the usage; {1} the version
 // en: tavrenso-check {1} -- what a tavrenso conversion would cut or change --
 // en: Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
 // en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p);
@@ -93,11 +93,11 @@ inline constexpr Text kUsage = {
     "\xe3\x82\x8a\xe3\x80\x81\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\x8c"
     "\xe3\x81\xaa\xe3\x81\x84\xe3\x83\xbb\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xaa\xe3\x81\x84)\n"};
 
-// kVersion: version
+// kVersion: the answer to --version; {1} the version
 // tavrenso-check {1}
 inline constexpr Text kVersion = {"tavrenso-check {1}\n", "tavrenso-check {1}\n"};
 
-// kUnknownOption: unknown option
+// kUnknownOption: a --word that is no option
 // en: tavrenso-check: unknown option {1}
 // ja: tavrenso-check: {1} というオプションはありません
 inline constexpr Text kUnknownOption = {
@@ -106,7 +106,7 @@ inline constexpr Text kUnknownOption = {
     "\xe3\x83\xa7\xe3\x83\xb3\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93\n"};
 
-// kNeedsNumber: needs number
+// kNeedsNumber: --show or --max without a number
 // en: tavrenso-check: {1} needs a number, 0 or more
 // ja: tavrenso-check: {1} の後に 0 以上の数を指定してください
 inline constexpr Text kNeedsNumber = {
@@ -115,7 +115,7 @@ inline constexpr Text kNeedsNumber = {
     "\xe3\x81\xae\xe6\x95\xb0\xe3\x82\x92\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xa6"
     "\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\n"};
 
-// kNoDefinition: no definition
+// kNoDefinition: no -f
 // en: tavrenso-check: no definition file: name it after -f
 // ja: tavrenso-check: 定義ファイルを -f の後に指定してください
 inline constexpr Text kNoDefinition = {
@@ -124,7 +124,7 @@ inline constexpr Text kNoDefinition = {
     "\xe3\x82\x92 -f \xe3\x81\xae\xe5\xbe\x8c\xe3\x81\xab\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97"
     "\xe3\x81\xa6\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\n"};
 
-// kDefinitionNotOpened: definition not opened
+// kDefinitionNotOpened: the definition file cannot be opened; {1} its name
 // en: tavrenso-check: the definition file {1} cannot be opened
 // ja: tavrenso-check: 定義ファイル {1} を開けません
 inline constexpr Text kDefinitionNotOpened = {
@@ -132,7 +132,7 @@ inline constexpr Text kDefinitionNotOpened = {
     "tavrenso-check: \xe5\xae\x9a\xe7\xbe\xa9\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab {1}"
     " \xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kInputNotOpened: input not opened
+// kInputNotOpened: the input file cannot be opened; {1} its name
 // en: tavrenso-check: the input file {1} cannot be opened
 // ja: tavrenso-check: 入力ファイル {1} を開けません
 inline constexpr Text kInputNotOpened = {
@@ -140,7 +140,7 @@ inline constexpr Text kInputNotOpened = {
     "tavrenso-check: \xe5\x85\xa5\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab {1}"
     " \xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kDefinitionUnreadable: definition unreadable
+// kDefinitionUnreadable: reading the definition file failed; {1} its name
 // en: tavrenso-check: the definition file {1} cannot be read
 // ja: tavrenso-check: 定義ファイル {1} を読み込めません
 inline constexpr Text kDefinitionUnreadable = {
@@ -149,7 +149,7 @@ inline constexpr Text kDefinitionUnreadable = {
     " \xe3\x82\x92\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93\n"};
 
-// kInputUnreadable: input unreadable
+// kInputUnreadable: reading the input file failed; {1} its name
 // en: tavrenso-check: the input file {1} cannot be read
 // ja: tavrenso-check: 入力ファイル {1} を読み込めません
 inline constexpr Text kInputUnreadable = {
@@ -158,7 +158,7 @@ inline constexpr Text kInputUnreadable = {
     " \xe3\x82\x92\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93\n"};
 
-// kLayoutHead: layout head
+// kLayoutHead: the layout's first line: the definition's name, the items, the record length, its data bytes
 // en: Layout of {1}: {2}, record length {3} ({4} + CR LF)
 // ja: レイアウト ({1}): {2} 項目、レコード長 {3} バイト ({4} + CR LF)
 inline constexpr Text kLayoutHead = {
@@ -167,7 +167,7 @@ inline constexpr Text kLayoutHead = {
     "\xe7\x9b\xae\xe3\x80\x81\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe9\x95\xb7 {3} "
     "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 ({4} + CR LF)\n"};
 
-// kLayoutColumns: layout columns
+// kLayoutColumns: the heads of the layout's columns
 // en:     item    type   width   start     end    line
 // ja:     項目      型    桁数    開始    終了      行
 inline constexpr Text kLayoutColumns = {
@@ -175,7 +175,7 @@ inline constexpr Text kLayoutColumns = {
     "    \xe9\xa0\x85\xe7\x9b\xae      \xe5\x9e\x8b    \xe6\xa1\x81\xe6\x95\xb0    \xe9\x96\x8b"
     "\xe5\xa7\x8b    \xe7\xb5\x82\xe4\xba\x86      \xe8\xa1\x8c\n"};
 
-// kDefinitionHead: definition head
+// kDefinitionHead: the head of the definition's findings
 // en: Definition findings:
 // ja: 定義ファイルの指摘:
 inline constexpr Text kDefinitionHead = {
@@ -183,7 +183,7 @@ inline constexpr Text kDefinitionHead = {
     "\xe5\xae\x9a\xe7\xbe\xa9\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xae"
     "\xe6\x8c\x87\xe6\x91\x98:\n"};
 
-// kInputHead: input head
+// kInputHead: the head of the input's findings: its name, then the options that change the reading
 // en: Input findings ({1}{2}):
 // ja: 入力ファイルの指摘 ({1}{2}):
 inline constexpr Text kInputHead = {
@@ -191,12 +191,12 @@ inline constexpr Text kInputHead = {
     "\xe5\x85\xa5\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xae"
     "\xe6\x8c\x87\xe6\x91\x98 ({1}{2}):\n"};
 
-// kNone: none
+// kNone: a section without findings
 // en:   none
 // ja:   なし
 inline constexpr Text kNone = {"  none\n", "  \xe3\x81\xaa\xe3\x81\x97\n"};
 
-// kNoInput: no input
+// kNoInput: no input named
 // en: Input: none named; the definition alone is checked
 // ja: 入力ファイル: 指定なし。定義ファイルだけを調べました
 inline constexpr Text kNoInput = {
@@ -206,7 +206,7 @@ inline constexpr Text kNoInput = {
     "\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xa0\xe3\x81\x91\xe3\x82\x92\xe8\xaa\xbf"
     "\xe3\x81\xb9\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"};
 
-// kInputNotChecked: input not checked
+// kInputNotChecked: the input is not read, since the definition stops tavrenso
 // en: Input: not checked, since tavrenso stops at the definition
 // ja: 入力ファイル: tavrenso が定義ファイルで止まるため、調べていません
 inline constexpr Text kInputNotChecked = {
@@ -216,7 +216,7 @@ inline constexpr Text kInputNotChecked = {
     "\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8b\xe3\x81\x9f\xe3\x82\x81\xe3\x80\x81"
     "\xe8\xaa\xbf\xe3\x81\xb9\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kRecordsHead: records head
+// kRecordsHead: the head of --show; {1} the records asked for
 // en: Records as tavrenso writes them (the first {1}; □ stands for a full-width space):
 // ja: tavrenso が書くレコード (先頭 {1} 件、□ は全角空白):
 inline constexpr Text kRecordsHead = {
@@ -226,23 +226,23 @@ inline constexpr Text kRecordsHead = {
     "\xe3\x83\x89 (\xe5\x85\x88\xe9\xa0\xad {1} \xe4\xbb\xb6\xe3\x80\x81\xe2\x96\xa1 \xe3\x81\xaf"
     "\xe5\x85\xa8\xe8\xa7\x92\xe7\xa9\xba\xe7\x99\xbd):\n"};
 
-// kRecord: record
+// kRecord: a shown record: its number, its line
 // en:   record {1} (line {2}):
 // ja:   レコード {1} ({2} 行目):
 inline constexpr Text kRecord = {
     "  record {1} (line {2}):\n",
     "  \xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89 {1} ({2} \xe8\xa1\x8c\xe7\x9b\xae):\n"};
 
-// kNoRecords: no records
+// kNoRecords: --show, and no record written
 // en:   none
 // ja:   なし
 inline constexpr Text kNoRecords = {"  none\n", "  \xe3\x81\xaa\xe3\x81\x97\n"};
 
-// kShownItem: shown item
+// kShownItem: a shown item: its number, type and width, its bytes
 //     {1} {2}  |{3}|
 inline constexpr Text kShownItem = {"    {1} {2}  |{3}|\n", "    {1} {2}  |{3}|\n"};
 
-// kShownItemTooWide: shown item too wide
+// kShownItemTooWide: a shown item too wide to show: its number, type and width, its bytes
 // en:     {1} {2}  ({3} bytes, not shown)
 // ja:     {1} {2}  ({3} バイト、表示しません)
 inline constexpr Text kShownItemTooWide = {
@@ -250,26 +250,26 @@ inline constexpr Text kShownItemTooWide = {
     "    {1} {2}  ({3} \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\xe3\x80\x81\xe8\xa1\xa8\xe7\xa4\xba"
     "\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93)\n"};
 
-// kAtDefinitionLine: at definition line
+// kAtDefinitionLine: where a definition finding stands: the line's number and text
 // en:   line {1} "{2}":\s\c
 // ja:   {1} 行目「{2}」:\s\c
 inline constexpr Text kAtDefinitionLine = {
     "  line {1} \"{2}\": ",
     "  {1} \xe8\xa1\x8c\xe7\x9b\xae\xe3\x80\x8c{2}\xe3\x80\x8d: "};
 
-// kAtLineItem: at line item
+// kAtLineItem: where an input finding stands: the line, the item, its type and width
 // en:   line {1}, item {2} ({3},{4}):\s\c
 // ja:   {1} 行目、項目 {2} ({3},{4}):\s\c
 inline constexpr Text kAtLineItem = {
     "  line {1}, item {2} ({3},{4}): ",
     "  {1} \xe8\xa1\x8c\xe7\x9b\xae\xe3\x80\x81\xe9\xa0\x85\xe7\x9b\xae {2} ({3},{4}): "};
 
-// kAtLine: at line
+// kAtLine: where a finding of a whole line stands
 // en:   line {1}:\s\c
 // ja:   {1} 行目:\s\c
 inline constexpr Text kAtLine = {"  line {1}: ", "  {1} \xe8\xa1\x8c\xe7\x9b\xae: "};
 
-// kAtInput: at input
+// kAtInput: where a finding of the whole input stands
 //  \s\c
 inline constexpr Text kAtInput = {"  ", "  "};
 
@@ -313,7 +313,7 @@ inline constexpr Text kOneLine = {"{1} line", "{1}"};
 // ja: {1}\c
 inline constexpr Text kLines = {"{1} lines", "{1}"};
 
-// kWidthZero: width zero
+// kWidthZero: an item of width 0: the item, why
 // en: item {1} has width 0 ({2}): it writes nothing
 // ja: 項目 {1} の桁数が 0 です ({2})。何も書かれません
 inline constexpr Text kWidthZero = {
@@ -322,7 +322,7 @@ inline constexpr Text kWidthZero = {
     "\xe3\x81\x99 ({2})\xe3\x80\x82\xe4\xbd\x95\xe3\x82\x82\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c"
     "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kBlankBeforeComma: blank before comma
+// kBlankBeforeComma: why a width is 0: a blank before the comma
 // en: a blank stands between the type and the comma, so no width is read\c
 // ja: 型とカンマの間に空白があり、桁数が読まれません\c
 inline constexpr Text kBlankBeforeComma = {
@@ -332,7 +332,7 @@ inline constexpr Text kBlankBeforeComma = {
     "\xe6\xa1\x81\xe6\x95\xb0\xe3\x81\x8c\xe8\xaa\xad\xe3\x81\xbe\xe3\x82\x8c\xe3\x81\xbe"
     "\xe3\x81\x9b\xe3\x82\x93"};
 
-// kNoComma: no comma
+// kNoComma: why a width is 0: no comma
 // en: no comma follows the type letter\c
 // ja: 型の文字の後にカンマがありません\c
 inline constexpr Text kNoComma = {
@@ -341,7 +341,7 @@ inline constexpr Text kNoComma = {
     "\xe3\x82\xab\xe3\x83\xb3\xe3\x83\x9e\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x9b\xe3\x82\x93"};
 
-// kNoDigits: no digits
+// kNoDigits: why a width is 0: no digits
 // en: no digits follow the comma\c
 // ja: カンマの後に数字がありません\c
 inline constexpr Text kNoDigits = {
@@ -349,7 +349,7 @@ inline constexpr Text kNoDigits = {
     "\xe3\x82\xab\xe3\x83\xb3\xe3\x83\x9e\xe3\x81\xae\xe5\xbe\x8c\xe3\x81\xab\xe6\x95\xb0"
     "\xe5\xad\x97\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"};
 
-// kWrittenZero: written zero
+// kWrittenZero: why a width is 0: it is written so
 // en: the width is written as 0\c
 // ja: 桁数が 0 と書かれています\c
 inline constexpr Text kWrittenZero = {
@@ -357,7 +357,7 @@ inline constexpr Text kWrittenZero = {
     "\xe6\xa1\x81\xe6\x95\xb0\xe3\x81\x8c 0 \xe3\x81\xa8\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c"
     "\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99"};
 
-// kWidthNegative: width negative
+// kWidthNegative: an item of negative width: the item, the width
 // en: item {1} has a negative width, {2}: it writes nothing
 // ja: 項目 {1} の桁数が負の数 {2} です。何も書かれません
 inline constexpr Text kWidthNegative = {
@@ -366,7 +366,7 @@ inline constexpr Text kWidthNegative = {
     "\xe3\x81\xae\xe6\x95\xb0 {2} \xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe4\xbd\x95\xe3\x82\x82"
     "\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kWidthOdd: width odd
+// kWidthOdd: an N item of odd width: the item, the width
 // en: item {1} (N) has an odd width, {2}: each item ends in a single-byte space
 // ja: 項目 {1} (N) の桁数 {2} は奇数です。項目の最後が半角空白 1 つになります
 inline constexpr Text kWidthOdd = {
@@ -376,7 +376,7 @@ inline constexpr Text kWidthOdd = {
     "\xe3\x81\xae\xe6\x9c\x80\xe5\xbe\x8c\xe3\x81\x8c\xe5\x8d\x8a\xe8\xa7\x92\xe7\xa9\xba"
     "\xe7\x99\xbd 1 \xe3\x81\xa4\xe3\x81\xab\xe3\x81\xaa\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kWidthTrailing: width trailing
+// kWidthTrailing: text right after the width: the item, the width, the text
 // en: item {1} reads as width {2}: "{3}" right after the number is ignored
 // ja: 項目 {1} の桁数は {2} と読まれます。数字の直後の「{3}」は無視されます
 inline constexpr Text kWidthTrailing = {
@@ -387,7 +387,7 @@ inline constexpr Text kWidthTrailing = {
     "\xe3\x80\x8d\xe3\x81\xaf\xe7\x84\xa1\xe8\xa6\x96\xe3\x81\x95\xe3\x82\x8c\xe3\x81\xbe"
     "\xe3\x81\x99\n"};
 
-// kWidthWraps: width wraps
+// kWidthWraps: a width past 32 bits: the item, the width it loads as, the number written
 // en: item {1} reads as width {2}, not {3}: the number does not fit in 32 bits
 // ja: 項目 {1} の桁数は {3} ではなく {2} と読まれます (32 ビットに収まりません)
 inline constexpr Text kWidthWraps = {
@@ -397,14 +397,14 @@ inline constexpr Text kWidthWraps = {
     "\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99 (32 \xe3\x83\x93\xe3\x83\x83\xe3\x83\x88\xe3\x81\xab"
     "\xe5\x8f\x8e\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93)\n"};
 
-// kManyDigits: many digits
+// kManyDigits: a number too long to show: its digits
 // en: a number of {1} digits\c
 // ja: {1} 桁の数\c
 inline constexpr Text kManyDigits = {
     "a number of {1} digits",
     "{1} \xe6\xa1\x81\xe3\x81\xae\xe6\x95\xb0"};
 
-// kTooManyItems: too many items
+// kTooManyItems: a 257th item line; {1} tavrenso's message
 // en: a 257th item line: tavrenso stops here: {1}
 // ja: 257 番目の項目行: tavrenso はここで止まります: {1}
 inline constexpr Text kTooManyItems = {
@@ -413,7 +413,7 @@ inline constexpr Text kTooManyItems = {
     "\xe3\x81\xaf\xe3\x81\x93\xe3\x81\x93\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
     "\xe3\x81\xbe\xe3\x81\x99: {1}\n"};
 
-// kBadType: bad type
+// kBadType: a type letter that stops tavrenso: the item, the letter, tavrenso's message
 // en: item {1} has the type {2}, none of 9 M N X Z: tavrenso stops: {3}
 // ja: 項目 {1} の型 {2} は 9 M N X Z のどれでもありません。tavrenso は止まります: {3}
 inline constexpr Text kBadType = {
@@ -423,7 +423,7 @@ inline constexpr Text kBadType = {
     "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2"
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {3}\n"};
 
-// kEmptyItemLine: empty item line
+// kEmptyItemLine: an empty item line: the item, tavrenso's message
 // en: item {1} is an empty line, which is an item line too: tavrenso stops: {2}
 // ja: 項目 {1} は空の行です。空の行も項目行になるため、tavrenso は止まります: {2}
 inline constexpr Text kEmptyItemLine = {
@@ -434,14 +434,14 @@ inline constexpr Text kEmptyItemLine = {
     "\xe3\x80\x81tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x99: {2}\n"};
 
-// kDefinitionStops: definition stops
+// kDefinitionStops: another definition error that stops tavrenso; {1} its message
 // en: tavrenso stops: {1}
 // ja: tavrenso は止まります: {1}
 inline constexpr Text kDefinitionStops = {
     "tavrenso stops: {1}\n",
     "tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {1}\n"};
 
-// kNoItems: no items
+// kNoItems: a definition without item lines
 // en: the definition holds no item line: any line of input stops tavrenso
 // ja: 定義ファイルに項目行がありません。入力に行があれば tavrenso は止まります
 inline constexpr Text kNoItems = {
@@ -452,7 +452,7 @@ inline constexpr Text kNoItems = {
     "\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8c\xe3\x81\xb0 tavrenso \xe3\x81\xaf\xe6\xad\xa2"
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kCut: cut
+// kCut: a cut: the bytes, the width, what is lost
 // en: cut: {1} in a width of {2}; lost: "{3}"
 // ja: 切り捨て: {1} バイトが桁数 {2} に入りません。失われる部分:「{3}」
 inline constexpr Text kCut = {
@@ -462,7 +462,7 @@ inline constexpr Text kCut = {
     "\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82\xe5\xa4\xb1\xe3\x82\x8f\xe3\x82\x8c\xe3\x82\x8b"
     "\xe9\x83\xa8\xe5\x88\x86:\xe3\x80\x8c{3}\xe3\x80\x8d\n"};
 
-// kCutConverted: cut converted
+// kCutConverted: a cut of the converted form: the bytes, the width, what is lost, which form
 // en: cut: {1} once converted ({4}) in a width of {2}; lost: "{3}"
 // ja: 切り捨て: 変換後 ({4}) の {1} バイトが桁数 {2} に入りません。失われる部分:「{3}」
 inline constexpr Text kCutConverted = {
@@ -473,17 +473,17 @@ inline constexpr Text kCutConverted = {
     "\xe5\xa4\xb1\xe3\x82\x8f\xe3\x82\x8c\xe3\x82\x8b\xe9\x83\xa8\xe5\x88\x86:\xe3\x80\x8c{3}"
     "\xe3\x80\x8d\n"};
 
-// kFullWidth: full width
+// kFullWidth: the N item's form
 // en: full width\c
 // ja: 全角\c
 inline constexpr Text kFullWidth = {"full width", "\xe5\x85\xa8\xe8\xa7\x92"};
 
-// kHalfWidth: half width
+// kHalfWidth: the X item's form
 // en: half width\c
 // ja: 半角\c
 inline constexpr Text kHalfWidth = {"half width", "\xe5\x8d\x8a\xe8\xa7\x92"};
 
-// kCutSplit: cut split
+// kCutSplit: a cut inside a double-byte character: the bytes, the width, the character, what is lost
 // en: cut inside a double-byte character: {1} in a width of {2}; "{3}" becomes a space; lost: "{4}"
 // ja: 全角文字の途中で切り捨て: {1} バイトが桁数 {2} に入りません。「{3}」は空白になります。失われる部分:「{4}」
 inline constexpr Text kCutSplit = {
@@ -497,7 +497,7 @@ inline constexpr Text kCutSplit = {
     "\xe3\x80\x82\xe5\xa4\xb1\xe3\x82\x8f\xe3\x82\x8c\xe3\x82\x8b\xe9\x83\xa8\xe5\x88\x86:"
     "\xe3\x80\x8c{4}\xe3\x80\x8d\n"};
 
-// kNumberCut: number cut
+// kNumberCut: a number cut: the field, the bytes kept, what is kept
 // en: number cut: "{1}" keeps its first {2}, "{3}": the value changes
 // ja: 数値の切り捨て:「{1}」は先頭 {2} バイトの「{3}」になり、値が変わります
 inline constexpr Text kNumberCut = {
@@ -508,7 +508,7 @@ inline constexpr Text kNumberCut = {
     "\xe3\x80\x81\xe5\x80\xa4\xe3\x81\x8c\xe5\xa4\x89\xe3\x82\x8f\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x99\n"};
 
-// kScrub: scrub
+// kScrub: an X item's double-byte characters become spaces: how many, which
 // en: double-byte characters without a half-width form become spaces ({1}): {2}
 // ja: 半角にできない全角文字 {1} 個が空白になります: {2}
 inline constexpr Text kScrub = {
@@ -517,7 +517,7 @@ inline constexpr Text kScrub = {
     "\xe5\x85\xa8\xe8\xa7\x92\xe6\x96\x87\xe5\xad\x97 {1} \xe5\x80\x8b\xe3\x81\x8c\xe7\xa9\xba"
     "\xe7\x99\xbd\xe3\x81\xab\xe3\x81\xaa\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {2}\n"};
 
-// kNul: nul
+// kNul: a NUL byte: where, the bytes dropped after it
 // en: a NUL byte at byte {1}: it and the {2} after it are dropped
 // ja: {1} バイト目に NUL があり、それとその後の {2} バイトは書かれません
 inline constexpr Text kNul = {
@@ -527,7 +527,7 @@ inline constexpr Text kNul = {
     "\xe3\x81\xae\xe5\xbe\x8c\xe3\x81\xae {2} \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\xe3\x81\xaf"
     "\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kStopsHere: stops here
+// kStopsHere: the first error, where tavrenso stops: its message, the records and bytes before it
 // en: tavrenso stops here with status 1, after {2} ({3}): {1}
 // ja: tavrenso はここで状態 1 で止まります ({2} レコード、{3} バイトの後): {1}
 inline constexpr Text kStopsHere = {
@@ -537,7 +537,7 @@ inline constexpr Text kStopsHere = {
     "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x80\x81{3} \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88"
     "\xe3\x81\xae\xe5\xbe\x8c): {1}\n"};
 
-// kStopsHereToo: stops here too
+// kStopsHereToo: an error after the first; {1} tavrenso's message
 // en: tavrenso would stop here too: {1}
 // ja: ここでも tavrenso は止まります: {1}
 inline constexpr Text kStopsHereToo = {
@@ -545,7 +545,7 @@ inline constexpr Text kStopsHereToo = {
     "\xe3\x81\x93\xe3\x81\x93\xe3\x81\xa7\xe3\x82\x82 tavrenso \xe3\x81\xaf\xe6\xad\xa2"
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {1}\n"};
 
-// kBom: bom
+// kBom: a byte order mark at the start
 // en: the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1
 // ja: 入力の先頭に UTF-8 の BOM (EF BB BF) があり、項目 1 の一部になります
 inline constexpr Text kBom = {
@@ -555,7 +555,7 @@ inline constexpr Text kBom = {
     "\xe3\x81\xae\xe4\xb8\x80\xe9\x83\xa8\xe3\x81\xab\xe3\x81\xaa\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x99\n"};
 
-// kNotCharacter: not character
+// kNotCharacter: a byte that is no character: where, its hex, more in the field
 // en: byte {1} ({2}) is no Shift-JIS character{3}
 // ja: {1} バイト目 ({2}) は Shift-JIS の文字ではありません{3}
 inline constexpr Text kNotCharacter = {
@@ -564,7 +564,7 @@ inline constexpr Text kNotCharacter = {
     "\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x81\xa7\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a"
     "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93{3}\n"};
 
-// kNoTrail: no trail
+// kNoTrail: a lead byte without its second byte: where, its hex, more in the field
 // en: byte {1} ({2}) begins a double-byte character that has no second byte{3}
 // ja: {1} バイト目 ({2}) は全角文字の 1 バイト目ですが、2 バイト目がありません{3}
 inline constexpr Text kNoTrail = {
@@ -575,7 +575,7 @@ inline constexpr Text kNoTrail = {
     "\xe3\x83\x88\xe7\x9b\xae\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93{3}\n"};
 
-// kUnassigned: unassigned
+// kUnassigned: a pair that is no character: where, its hex, more in the field
 // en: the pair at byte {1} ({2}) is no character of code page 932{3}
 // ja: {1} バイト目からの 2 バイト ({2}) はコードページ 932 の文字ではありません{3}
 inline constexpr Text kUnassigned = {
@@ -585,7 +585,7 @@ inline constexpr Text kUnassigned = {
     "\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8 932 \xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x81\xa7"
     "\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93{3}\n"};
 
-// kMoreInField: more in field
+// kMoreInField: more bytes that are no character in the field
 // en: ; {1} more in this field\c
 // ja: 。この項目にあと {1} か所\c
 inline constexpr Text kMoreInField = {
@@ -593,7 +593,7 @@ inline constexpr Text kMoreInField = {
     "\xe3\x80\x82\xe3\x81\x93\xe3\x81\xae\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xab\xe3\x81\x82"
     "\xe3\x81\xa8 {1} \xe3\x81\x8b\xe6\x89\x80"};
 
-// kUtf8: utf8
+// kUtf8: input that reads as UTF-8: the input's name, the byte order mark's note, the characters' note
 // en: the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.
 // en:     Convert it first:  iconv -f UTF-8 -t CP932 {1} > converted.csv
 // en:     {2}{3}
@@ -613,7 +613,7 @@ inline constexpr Text kUtf8 = {
     "\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84:  iconv -f UTF-8 -t CP932 {1} > converted.csv\n"
     "    {2}{3}\n"};
 
-// kUtf8Bom: utf8 bom
+// kUtf8Bom: the UTF-8 input starts with a byte order mark
 // en: Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it).\s\c
 // ja: BOM は先に取り除いてください: sed '1s/^\\xEF\\xBB\\xBF//' (iconv は BOM を変換できません)。\c
 inline constexpr Text kUtf8Bom = {
@@ -623,7 +623,7 @@ inline constexpr Text kUtf8Bom = {
     "conv \xe3\x81\xaf BOM \xe3\x82\x92\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d"
     "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93)\xe3\x80\x82"};
 
-// kUtf8AllFit: utf8 all fit
+// kUtf8AllFit: every UTF-8 character has a CP932 form
 // en: Every character has a CP932 form.\c
 // ja: どの文字も CP932 に変換できます。\c
 inline constexpr Text kUtf8AllFit = {
@@ -631,7 +631,7 @@ inline constexpr Text kUtf8AllFit = {
     "\xe3\x81\xa9\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x82\x82 CP932 \xe3\x81\xab\xe5\xa4\x89"
     "\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"};
 
-// kUtf8NoForm: utf8 no form
+// kUtf8NoForm: UTF-8 characters without a CP932 form: how many, the first few
 // en: iconv stops at the first character without a CP932 form; they are ({1}): {2}\c
 // ja: CP932 にない文字が {1} 個あり、iconv は最初の 1 つで止まります: {2}\c
 inline constexpr Text kUtf8NoForm = {
@@ -641,7 +641,7 @@ inline constexpr Text kUtf8NoForm = {
     "\xe3\x81\xae 1 \xe3\x81\xa4\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x99: {2}"};
 
-// kOpenQuote: open quote
+// kOpenQuote: a quoted field open at the line end; {1} the next line
 // en: a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line {1} as a new record
 // ja: 引用符で始まった項目が行末で閉じていません (セル内の改行?)。tavrenso はここでレコードを終え、{1} 行目を新しいレコードとして読みます
 inline constexpr Text kOpenQuote = {
@@ -683,14 +683,14 @@ inline constexpr Text kQuoteOpensMidField = {
     "\xe3\x81\x93\xe3\x82\x8c\xe3\x82\x92\xe9\x99\xa4\xe3\x81\x8d{2}\xe3\x80\x81\xe3\x80\x8c{1}"
     "\xe3\x80\x8d\xe3\x81\xa8\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kMoreQuotes: how many more quotes the field loses
+// kMoreQuotes: more quotes dropped from the field
 // en:  (and {1} more)\c
 // ja: (ほか {1} か所)\c
 inline constexpr Text kMoreQuotes = {
     " (and {1} more)",
     "(\xe3\x81\xbb\xe3\x81\x8b {1} \xe3\x81\x8b\xe6\x89\x80)"};
 
-// kCtrlZ: ctrl z
+// kCtrlZ: a Ctrl-Z before the end: the bytes after it, the lines after it
 // en: a Ctrl-Z byte (1A) ends the data here: what follows it ({1}, {2}) is never read
 // ja: Ctrl-Z (1A) でデータが終わります。その後の {2} 行 {1} バイトは読まれません
 inline constexpr Text kCtrlZ = {
@@ -700,7 +700,7 @@ inline constexpr Text kCtrlZ = {
     "\xe5\xbe\x8c\xe3\x81\xae {2} \xe8\xa1\x8c {1} \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88"
     "\xe3\x81\xaf\xe8\xaa\xad\xe3\x81\xbe\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kEmptyLine: empty line
+// kEmptyLine: an empty line, which becomes a record
 // en: an empty line: tavrenso writes a record for it (item 1 from an empty field, the rest blank)
 // ja: 空の行: tavrenso はこれもレコードにします (項目 1 は空の値、残りは空白)
 inline constexpr Text kEmptyLine = {
@@ -711,7 +711,7 @@ inline constexpr Text kEmptyLine = {
     "\xe3\x81\xbe\xe3\x81\x99 (\xe9\xa0\x85\xe7\x9b\xae 1 \xe3\x81\xaf\xe7\xa9\xba\xe3\x81\xae"
     "\xe5\x80\xa4\xe3\x80\x81\xe6\xae\x8b\xe3\x82\x8a\xe3\x81\xaf\xe7\xa9\xba\xe7\x99\xbd)\n"};
 
-// kNotDigits: not digits
+// kNotDigits: a 9 item that is no number: the field, what is written
 // en: "{1}" is not all digits 0-9: written as "{2}", which a numeric field rejects
 // ja: 「{1}」は数字 0-9 だけではありません。「{2}」と書かれ、数値項目として読めません
 inline constexpr Text kNotDigits = {
@@ -722,7 +722,7 @@ inline constexpr Text kNotDigits = {
     "\xe3\x80\x81\xe6\x95\xb0\xe5\x80\xa4\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xa8\xe3\x81\x97"
     "\xe3\x81\xa6\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kNotSignedDigits: not signed digits
+// kNotSignedDigits: a Z item that is no number: the field, what is written
 // en: "{1}" is not digits 0-9 after an optional sign: written as "{2}", which a numeric field rejects
 // ja: 「{1}」は符号と数字 0-9 だけではありません。「{2}」と書かれ、数値項目として読めません
 inline constexpr Text kNotSignedDigits = {
@@ -735,7 +735,7 @@ inline constexpr Text kNotSignedDigits = {
     "\xe7\x9b\xae\xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xbe"
     "\xe3\x81\x9b\xe3\x82\x93\n"};
 
-// kNoLineFeed: no line feed
+// kNoLineFeed: the last line without a line feed
 // en: the last line has no line feed: tavrenso ends it as if it had one
 // ja: 最後の行に改行がありません。改行があるものとして変換されます
 inline constexpr Text kNoLineFeed = {
@@ -746,7 +746,7 @@ inline constexpr Text kNoLineFeed = {
     "\xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x95\xe3\x82\x8c"
     "\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kHintTab: hint tab
+// kHintTab: a hint: TABs and no -t
 // en: hint: every line holds TABs and no commas: is -t missing?
 // ja: ヒント: どの行にもタブがあり、カンマがありません。-t が要るのでは?
 inline constexpr Text kHintTab = {
@@ -757,7 +757,7 @@ inline constexpr Text kHintTab = {
     "\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82-t \xe3\x81\x8c\xe8\xa6\x81\xe3\x82\x8b\xe3\x81\xae"
     "\xe3\x81\xa7\xe3\x81\xaf?\n"};
 
-// kHintQuote: hint quote
+// kHintQuote: a hint: quotes and no -q; how many, the first's line and item
 // en: hint: fields start and end with a double quote ({1}; the first at line {2}, item {3}): is -q missing?
 // ja: ヒント: ダブルクォートで始まり終わる項目が {1} 個あります (最初は {2} 行目、項目 {3})。-q が要るのでは?
 inline constexpr Text kHintQuote = {
@@ -770,7 +770,7 @@ inline constexpr Text kHintQuote = {
     "\xe8\xa1\x8c\xe7\x9b\xae\xe3\x80\x81\xe9\xa0\x85\xe7\x9b\xae {3})\xe3\x80\x82-q \xe3\x81\x8c"
     "\xe8\xa6\x81\xe3\x82\x8b\xe3\x81\xae\xe3\x81\xa7\xe3\x81\xaf?\n"};
 
-// kHintHeader: hint header
+// kHintHeader: a hint: a header row; {1} its start
 // en: hint: line 1 looks like a header row of names ("{1}"): tavrenso converts it as a record
 // ja: ヒント: 1 行目は項目名の見出し行のようです (「{1}」)。tavrenso はこれもレコードにします
 inline constexpr Text kHintHeader = {
@@ -781,12 +781,12 @@ inline constexpr Text kHintHeader = {
     "\xe3\x80\x82tavrenso \xe3\x81\xaf\xe3\x81\x93\xe3\x82\x8c\xe3\x82\x82\xe3\x83\xac"
     "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kSummaryHead: summary head
+// kSummaryHead: the head of the summary
 // en: Summary:
 // ja: まとめ:
 inline constexpr Text kSummaryHead = {"Summary:\n", "\xe3\x81\xbe\xe3\x81\xa8\xe3\x82\x81:\n"};
 
-// kSummaryColumns: summary columns
+// kSummaryColumns: the heads of the summary's columns
 // en:     item    type   width  fields longest   holds   blank     cut
 // ja:     項目      型    桁数    件数    最長    必要    空白  切捨て
 inline constexpr Text kSummaryColumns = {
@@ -795,30 +795,30 @@ inline constexpr Text kSummaryColumns = {
     "\xe6\x95\xb0    \xe6\x9c\x80\xe9\x95\xb7    \xe5\xbf\x85\xe8\xa6\x81    \xe7\xa9\xba"
     "\xe7\x99\xbd  \xe5\x88\x87\xe6\x8d\xa8\xe3\x81\xa6\n"};
 
-// kCounts: counts
+// kCounts: the counts of the findings; {1} the list
 // en:   findings: {1}
 // ja:   指摘: {1}
 inline constexpr Text kCounts = {"  findings: {1}\n", "  \xe6\x8c\x87\xe6\x91\x98: {1}\n"};
 
-// kCountsNone: counts none
+// kCountsNone: no findings at all
 // en:   findings: none
 // ja:   指摘: なし
 inline constexpr Text kCountsNone = {
     "  findings: none\n",
     "  \xe6\x8c\x87\xe6\x91\x98: \xe3\x81\xaa\xe3\x81\x97\n"};
 
-// kCount: count
+// kCount: one kind's count: its label, the count
 // {1} ×{2}\c
 inline constexpr Text kCount = {"{1} \xc3\x97{2}", "{1} \xc3\x97{2}"};
 
-// kCountListed: count listed
+// kCountListed: one kind's count, not all listed: its label, the count, how many are listed
 // en: {1} ×{2} ({3} listed)\c
 // ja: {1} ×{2} ({3} 件表示)\c
 inline constexpr Text kCountListed = {
     "{1} \xc3\x97{2} ({3} listed)",
     "{1} \xc3\x97{2} ({3} \xe4\xbb\xb6\xe8\xa1\xa8\xe7\xa4\xba)"};
 
-// kShortLines: short lines
+// kShortLines: lines with fewer fields than items; {1} how many
 // en:   lines with fewer fields than items: {1} (their last items are written blank)
 // ja:   項目数より値の少ない行: {1} (残りの項目は空白で書かれます)
 inline constexpr Text kShortLines = {
@@ -828,7 +828,7 @@ inline constexpr Text kShortLines = {
     "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xaf\xe7\xa9\xba\xe7\x99\xbd\xe3\x81\xa7\xe6\x9b\xb8"
     "\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99)\n"};
 
-// kWrites: writes
+// kWrites: what tavrenso writes: the records, the bytes
 // en:   tavrenso would write {1}, {2}
 // ja:   tavrenso が書くのは {1} レコード、{2} バイト
 inline constexpr Text kWrites = {
@@ -836,7 +836,7 @@ inline constexpr Text kWrites = {
     "  tavrenso \xe3\x81\x8c\xe6\x9b\xb8\xe3\x81\x8f\xe3\x81\xae\xe3\x81\xaf {1} \xe3\x83\xac"
     "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x80\x81{2} \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\n"};
 
-// kWritesThenStops: writes then stops
+// kWritesThenStops: what tavrenso writes before it stops at a line: the records, the bytes, the line
 // en:   tavrenso would write {1}, {2}, and then stop at line {3}
 // ja:   tavrenso は {1} レコード、{2} バイトを書いて、{3} 行目で止まります
 inline constexpr Text kWritesThenStops = {
@@ -846,7 +846,7 @@ inline constexpr Text kWritesThenStops = {
     "\xe3\x80\x81{3} \xe8\xa1\x8c\xe7\x9b\xae\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
     "\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kWritesThenFails: writes then fails
+// kWritesThenFails: what tavrenso writes before it stops: the records, the bytes
 // en:   tavrenso would write {1}, {2}, and then stop
 // ja:   tavrenso は {1} レコード、{2} バイトを書いて止まります
 inline constexpr Text kWritesThenFails = {
@@ -855,7 +855,7 @@ inline constexpr Text kWritesThenFails = {
     "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\xe3\x82\x92\xe6\x9b\xb8\xe3\x81\x84\xe3\x81\xa6"
     "\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\n"};
 
-// kVerdictClean: verdict clean
+// kVerdictClean: the verdict: nothing lost or changed
 // en: Verdict: tavrenso converts this with status 0 and loses or changes nothing.
 // ja: 判定: tavrenso は状態 0 で変換し、失われる・変わるデータはありません。
 inline constexpr Text kVerdictClean = {
@@ -866,7 +866,7 @@ inline constexpr Text kVerdictClean = {
     "\xe3\x82\xbf\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
     "\xe3\x80\x82\n"};
 
-// kVerdictChanges: verdict changes
+// kVerdictChanges: the verdict: data lost or changed; {1} the counts
 // en: Verdict: tavrenso converts this with status 0, but loses or changes data ({1}).
 // ja: 判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります ({1})。
 inline constexpr Text kVerdictChanges = {
@@ -877,7 +877,7 @@ inline constexpr Text kVerdictChanges = {
     "\xe3\x82\x8b\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a"
     "\xe3\x81\xbe\xe3\x81\x99 ({1})\xe3\x80\x82\n"};
 
-// kVerdictStops: verdict stops
+// kVerdictStops: the verdict: tavrenso stops at a line; {1} the line
 // en: Verdict: tavrenso stops with status 1 at line {1}.
 // ja: 判定: tavrenso は {1} 行目で止まり、状態 1 で終わります。
 inline constexpr Text kVerdictStops = {
@@ -886,7 +886,7 @@ inline constexpr Text kVerdictStops = {
     "\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x80\x81\xe7\x8a\xb6\xe6\x85\x8b 1 \xe3\x81\xa7"
     "\xe7\xb5\x82\xe3\x82\x8f\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\n"};
 
-// kVerdictFails: verdict fails
+// kVerdictFails: the verdict: tavrenso stops
 // en: Verdict: tavrenso stops with status 1.
 // ja: 判定: tavrenso は止まり、状態 1 で終わります。
 inline constexpr Text kVerdictFails = {
@@ -895,7 +895,7 @@ inline constexpr Text kVerdictFails = {
     "\xe3\x80\x81\xe7\x8a\xb6\xe6\x85\x8b 1 \xe3\x81\xa7\xe7\xb5\x82\xe3\x82\x8f\xe3\x82\x8a"
     "\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\n"};
 
-// kVerdictDefinitionStops: verdict definition stops
+// kVerdictDefinitionStops: the verdict: tavrenso stops at the definition
 // en: Verdict: tavrenso stops at the definition with status 1 and writes nothing.
 // ja: 判定: tavrenso は定義ファイルで止まり、何も書かずに状態 1 で終わります。
 inline constexpr Text kVerdictDefinitionStops = {
@@ -906,7 +906,7 @@ inline constexpr Text kVerdictDefinitionStops = {
     "\xe7\x8a\xb6\xe6\x85\x8b 1 \xe3\x81\xa7\xe7\xb5\x82\xe3\x82\x8f\xe3\x82\x8a\xe3\x81\xbe"
     "\xe3\x81\x99\xe3\x80\x82\n"};
 
-// kVerdictDefinitionClean: verdict definition clean
+// kVerdictDefinitionClean: the verdict of a definition alone that loads as written
 // en: Verdict: the definition loads as written; name an input file to check the data too.
 // ja: 判定: 定義ファイルは書かれたとおりに読まれます。データも調べるには入力ファイルを指定してください。
 inline constexpr Text kVerdictDefinitionClean = {
@@ -919,7 +919,7 @@ inline constexpr Text kVerdictDefinitionClean = {
     "\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x82\x92\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97"
     "\xe3\x81\xa6\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84\xe3\x80\x82\n"};
 
-// kVerdictDefinitionChanges: verdict definition changes
+// kVerdictDefinitionChanges: the verdict of a definition alone that does not load as it looks; {1} the counts
 // en: Verdict: the definition loads, but not as it looks ({1}).
 // ja: 判定: 定義ファイルは読まれますが、見た目どおりではありません ({1})。
 inline constexpr Text kVerdictDefinitionChanges = {
@@ -930,26 +930,26 @@ inline constexpr Text kVerdictDefinitionChanges = {
     "\xe3\x82\x8a\xe3\x81\xa7\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93 ({1})\xe3\x80\x82\n"};
 
-// kLabelWidthZero: the kind width-zero
+// kLabelWidthZero: the label of the kind width-zero in the counts
 // en: width 0\c
 // ja: 桁数 0\c
 inline constexpr Text kLabelWidthZero = {"width 0", "\xe6\xa1\x81\xe6\x95\xb0 0"};
 
-// kLabelWidthNegative: the kind width-negative
+// kLabelWidthNegative: the label of the kind width-negative in the counts
 // en: negative width\c
 // ja: 負の桁数\c
 inline constexpr Text kLabelWidthNegative = {
     "negative width",
     "\xe8\xb2\xa0\xe3\x81\xae\xe6\xa1\x81\xe6\x95\xb0"};
 
-// kLabelWidthOdd: the kind width-odd
+// kLabelWidthOdd: the label of the kind width-odd in the counts
 // en: odd N width\c
 // ja: 奇数の N 桁数\c
 inline constexpr Text kLabelWidthOdd = {
     "odd N width",
     "\xe5\xa5\x87\xe6\x95\xb0\xe3\x81\xae N \xe6\xa1\x81\xe6\x95\xb0"};
 
-// kLabelWidthNotAsWritten: the kind width-not-as-written
+// kLabelWidthNotAsWritten: the label of the kind width-not-as-written in the counts
 // en: width not as written\c
 // ja: 書かれたとおりでない桁数\c
 inline constexpr Text kLabelWidthNotAsWritten = {
@@ -957,21 +957,21 @@ inline constexpr Text kLabelWidthNotAsWritten = {
     "\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\x9f\xe3\x81\xa8\xe3\x81\x8a\xe3\x82\x8a"
     "\xe3\x81\xa7\xe3\x81\xaa\xe3\x81\x84\xe6\xa1\x81\xe6\x95\xb0"};
 
-// kLabelTooManyItems: the kind too-many-items
+// kLabelTooManyItems: the label of the kind too-many-items in the counts
 // en: more than 256 items\c
 // ja: 256 を超える項目\c
 inline constexpr Text kLabelTooManyItems = {
     "more than 256 items",
     "256 \xe3\x82\x92\xe8\xb6\x85\xe3\x81\x88\xe3\x82\x8b\xe9\xa0\x85\xe7\x9b\xae"};
 
-// kLabelBadType: the kind bad-type
+// kLabelBadType: the label of the kind bad-type in the counts
 // en: bad type\c
 // ja: 誤った型\c
 inline constexpr Text kLabelBadType = {
     "bad type",
     "\xe8\xaa\xa4\xe3\x81\xa3\xe3\x81\x9f\xe5\x9e\x8b"};
 
-// kLabelDefinitionStops: the kind definition-stops
+// kLabelDefinitionStops: the label of the kind definition-stops in the counts
 // en: definition error\c
 // ja: 定義ファイルの誤り\c
 inline constexpr Text kLabelDefinitionStops = {
@@ -979,19 +979,19 @@ inline constexpr Text kLabelDefinitionStops = {
     "\xe5\xae\x9a\xe7\xbe\xa9\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xae"
     "\xe8\xaa\xa4\xe3\x82\x8a"};
 
-// kLabelNoItems: the kind no-items
+// kLabelNoItems: the label of the kind no-items in the counts
 // en: no items\c
 // ja: 項目なし\c
 inline constexpr Text kLabelNoItems = {
     "no items",
     "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xaa\xe3\x81\x97"};
 
-// kLabelCut: the kind cut
+// kLabelCut: the label of the kind cut in the counts
 // en: cut\c
 // ja: 切り捨て\c
 inline constexpr Text kLabelCut = {"cut", "\xe5\x88\x87\xe3\x82\x8a\xe6\x8d\xa8\xe3\x81\xa6"};
 
-// kLabelCutSplit: the kind cut-split
+// kLabelCutSplit: the label of the kind cut-split in the counts
 // en: cut inside a character\c
 // ja: 全角文字の途中の切り捨て\c
 inline constexpr Text kLabelCutSplit = {
@@ -999,62 +999,62 @@ inline constexpr Text kLabelCutSplit = {
     "\xe5\x85\xa8\xe8\xa7\x92\xe6\x96\x87\xe5\xad\x97\xe3\x81\xae\xe9\x80\x94\xe4\xb8\xad"
     "\xe3\x81\xae\xe5\x88\x87\xe3\x82\x8a\xe6\x8d\xa8\xe3\x81\xa6"};
 
-// kLabelNumberCut: the kind number-cut
+// kLabelNumberCut: the label of the kind number-cut in the counts
 // en: number cut\c
 // ja: 数値の切り捨て\c
 inline constexpr Text kLabelNumberCut = {
     "number cut",
     "\xe6\x95\xb0\xe5\x80\xa4\xe3\x81\xae\xe5\x88\x87\xe3\x82\x8a\xe6\x8d\xa8\xe3\x81\xa6"};
 
-// kLabelScrub: the kind scrub
+// kLabelScrub: the label of the kind scrub in the counts
 // en: X scrub\c
 // ja: X の空白化\c
 inline constexpr Text kLabelScrub = {
     "X scrub",
     "X \xe3\x81\xae\xe7\xa9\xba\xe7\x99\xbd\xe5\x8c\x96"};
 
-// kLabelNul: the kind nul
+// kLabelNul: the label of the kind nul in the counts
 // en: NUL byte\c
 // ja: NUL\c
 inline constexpr Text kLabelNul = {"NUL byte", "NUL"};
 
-// kLabelError: the kind error
+// kLabelError: the label of the kind error in the counts
 // en: error\c
 // ja: エラー\c
 inline constexpr Text kLabelError = {"error", "\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc"};
 
-// kLabelShortLine: the kind short-line
+// kLabelShortLine: the label of the kind short-line in the counts
 // en: short line\c
 // ja: 値の少ない行\c
 inline constexpr Text kLabelShortLine = {
     "short line",
     "\xe5\x80\xa4\xe3\x81\xae\xe5\xb0\x91\xe3\x81\xaa\xe3\x81\x84\xe8\xa1\x8c"};
 
-// kLabelNoLineFeed: the kind no-line-feed
+// kLabelNoLineFeed: the label of the kind no-line-feed in the counts
 // en: no final line feed\c
 // ja: 最後の改行なし\c
 inline constexpr Text kLabelNoLineFeed = {
     "no final line feed",
     "\xe6\x9c\x80\xe5\xbe\x8c\xe3\x81\xae\xe6\x94\xb9\xe8\xa1\x8c\xe3\x81\xaa\xe3\x81\x97"};
 
-// kLabelBom: the kind bom
+// kLabelBom: the label of the kind bom in the counts
 // en: byte order mark\c
 // ja: BOM\c
 inline constexpr Text kLabelBom = {"byte order mark", "BOM"};
 
-// kLabelNotShiftJis: the kind not-shift-jis
+// kLabelNotShiftJis: the label of the kind not-shift-jis in the counts
 // en: not Shift-JIS\c
 // ja: Shift-JIS でない\c
 inline constexpr Text kLabelNotShiftJis = {
     "not Shift-JIS",
     "Shift-JIS \xe3\x81\xa7\xe3\x81\xaa\xe3\x81\x84"};
 
-// kLabelUtf8: the kind utf-8
+// kLabelUtf8: the label of the kind utf-8 in the counts
 // en: UTF-8 input\c
 // ja: UTF-8 の入力\c
 inline constexpr Text kLabelUtf8 = {"UTF-8 input", "UTF-8 \xe3\x81\xae\xe5\x85\xa5\xe5\x8a\x9b"};
 
-// kLabelOpenQuote: the kind open-quote
+// kLabelOpenQuote: the label of the kind open-quote in the counts
 // en: open quote\c
 // ja: 閉じていない引用符\c
 inline constexpr Text kLabelOpenQuote = {
@@ -1062,7 +1062,7 @@ inline constexpr Text kLabelOpenQuote = {
     "\xe9\x96\x89\xe3\x81\x98\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xaa\xe3\x81\x84\xe5\xbc\x95"
     "\xe7\x94\xa8\xe7\xac\xa6"};
 
-// kLabelStrayQuote: the kind stray-quote
+// kLabelStrayQuote: the label of the kind stray-quote in the counts
 // en: stray quote\c
 // ja: 単独のダブルクォート\c
 inline constexpr Text kLabelStrayQuote = {
@@ -1070,33 +1070,33 @@ inline constexpr Text kLabelStrayQuote = {
     "\xe5\x8d\x98\xe7\x8b\xac\xe3\x81\xae\xe3\x83\x80\xe3\x83\x96\xe3\x83\xab\xe3\x82\xaf"
     "\xe3\x82\xa9\xe3\x83\xbc\xe3\x83\x88"};
 
-// kLabelCtrlZ: the kind ctrl-z
+// kLabelCtrlZ: the label of the kind ctrl-z in the counts
 // Ctrl-Z\c
 inline constexpr Text kLabelCtrlZ = {"Ctrl-Z", "Ctrl-Z"};
 
-// kLabelEmptyLine: the kind empty-line
+// kLabelEmptyLine: the label of the kind empty-line in the counts
 // en: empty line\c
 // ja: 空の行\c
 inline constexpr Text kLabelEmptyLine = {"empty line", "\xe7\xa9\xba\xe3\x81\xae\xe8\xa1\x8c"};
 
-// kLabelNotANumber: the kind not-a-number
+// kLabelNotANumber: the label of the kind not-a-number in the counts
 // en: not a number\c
 // ja: 数値でない\c
 inline constexpr Text kLabelNotANumber = {
     "not a number",
     "\xe6\x95\xb0\xe5\x80\xa4\xe3\x81\xa7\xe3\x81\xaa\xe3\x81\x84"};
 
-// kLabelHintTab: the kind hint-tab
+// kLabelHintTab: the label of the kind hint-tab in the counts
 // en: hint -t\c
 // ja: ヒント -t\c
 inline constexpr Text kLabelHintTab = {"hint -t", "\xe3\x83\x92\xe3\x83\xb3\xe3\x83\x88 -t"};
 
-// kLabelHintQuote: the kind hint-quote
+// kLabelHintQuote: the label of the kind hint-quote in the counts
 // en: hint -q\c
 // ja: ヒント -q\c
 inline constexpr Text kLabelHintQuote = {"hint -q", "\xe3\x83\x92\xe3\x83\xb3\xe3\x83\x88 -q"};
 
-// kLabelHintHeader: the kind hint-header
+// kLabelHintHeader: the label of the kind hint-header in the counts
 // en: hint header\c
 // ja: ヒント 見出し行\c
 inline constexpr Text kLabelHintHeader = {
