@@ -1,6 +1,8 @@
-"""Reads src/textio/messages.txt, the one list of the texts tavrenso writes (its first lines say how
-an entry is written). The generator of src/textio/messages.{h,cpp} and the end-to-end case library
-both read the list through this module, so that they agree on every text.
+"""Reads src/textio/messages.txt, the one list of the texts the programs write for people (its
+first lines say how an entry is written): tavrenso's and tavrenso-back's messages, and the check's
+report in English and Japanese. The generator of src/textio/messages.{h,cpp} and
+src/check/report_texts.h and the end-to-end case libraries all read the list through this module,
+so that they agree on every text.
 """
 
 import os
@@ -8,27 +10,48 @@ import re
 
 LIST_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "textio", "messages.txt")
 
+MESSAGES, CHECK = "messages", "check"  # the sections, in their order in the list
+SECTIONS = (MESSAGES, CHECK)
+LANGUAGES = ("en", "ja")  # of the check's texts; "" is a text that reads the same in both
+
 FIELD_LETTERS = {"l": "%d", "i": "%d", "n": "%d", "s": "%s"}  # line, item, number, name
 
-_HEAD = re.compile(r"k[A-Z][A-Za-z0-9]* \(([a-z]*)\): \S.*")
+_HEAD = re.compile(r"k[A-Z][A-Za-z0-9]* \(([a-z1-9]*)\): \S.*")
+_SECTION = re.compile(r"\[([a-z]+)\]( .*)?")
+_TEXT = re.compile(r"(en|ja)?\|")
 _PLACEHOLDER = re.compile(r"%(.?)")
+_PIECE = re.compile(r"\{([^}]*)\}")
 _ESCAPE = re.compile(r"\\(.?)")
-_ESCAPED = {"t": "\t", "\\": "\\"}
+_ESCAPED = {"t": "\t", "\\": "\\", "s": " "}
+_NO_LINE_FEED = "\\c"
 
 
 class Entry:
-    """One message: its C++ name, the letters of its fields, what it means and its text."""
+    """One text: its section, its C++ name, its fields, what it means, and its text in each
+    language ("" when it has one text for every language)."""
 
-    def __init__(self, name, fields, meaning, text, where):
+    def __init__(self, section, name, fields, meaning, where):
+        self.section = section
         self.name = name
         self.fields = fields
         self.meaning = meaning
-        self.text = text
+        self.texts = {}
+        self.ended = {}  # language -> the text has ended (its last line had \c)
         self.where = where  # "messages.txt:12", for the errors that name an entry
 
-    def lines(self):
+    @property
+    def text(self):
+        """The one text of a message (of the check's texts, the one both languages share)."""
+        return self.texts.get("", "")
+
+    def text_in(self, language):
+        return self.texts.get(language, self.texts.get(""))
+
+    def lines(self, language=""):
         """The text's lines as the list writes them (escapes kept), without their line feeds."""
-        return [_written(line) for line in self.text.split("\n")[:-1]]
+        text = self.text_in(language)
+        lines = text.split("\n")
+        return [_written(line) for line in (lines[:-1] if text.endswith("\n") else lines)]
 
     def placeholders(self):
         """The placeholders %d and %s in order (%% is a plain percent sign)."""
@@ -40,28 +63,36 @@ class ListError(Exception):
 
 
 def _written(line):
-    return line.replace("\\", "\\\\").replace("\t", "\\t")
+    line = line.replace("\\", "\\\\").replace("\t", "\\t")
+    return line[:-1] + "\\s" if line.endswith(" ") else line
 
 
-def _text_line(line, where):
-    """The text of one "|" line with its escapes resolved; refuses what cannot be seen as written."""
-    if line != "|" and not line.startswith("| "):
-        raise ListError(f"{where}: a text line starts with '| ' (or is a bare '|')")
-    body = line[2:]
+def _text_line(line, tag, where):
+    """The text of one "|" line with its escapes resolved, and whether it ends the text (\\c);
+    refuses what cannot be seen as written."""
+    body = line[len(tag) + 1:]
+    if body and not body.startswith(" "):
+        raise ListError(f"{where}: a text line starts with '{tag}| ' (or is a bare '{tag}|')")
+    body = body[1:]
     if body != body.rstrip():
-        raise ListError(f"{where}: a space at the end of a text line cannot be seen; none is allowed")
+        raise ListError(f"{where}: a space at the end of a text line cannot be seen: write it as \\s")
     if any(ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 for c in body):
         raise ListError(f"{where}: a raw control character (write a TAB as \\t)")
+    ends = body.endswith(_NO_LINE_FEED) and not body.endswith("\\" + _NO_LINE_FEED)
+    if ends:
+        body = body[:-len(_NO_LINE_FEED)]
 
     def resolve(match):
         if match.group(1) not in _ESCAPED:
-            raise ListError(f"{where}: unknown escape \\{match.group(1)} (only \\t and \\\\)")
+            raise ListError(f"{where}: unknown escape \\{match.group(1)} (\\t, \\s, \\\\, and \\c at the end)")
         return _ESCAPED[match.group(1)]
 
-    return _ESCAPE.sub(resolve, body)
+    return _ESCAPE.sub(resolve, body), ends
 
 
-def _check_fields(entry):
+def _check_message(entry):
+    if set(entry.texts) != {""}:
+        raise ListError(f"{entry.where}: {entry.name}: a message has one text, in '|' lines")
     wanted = [FIELD_LETTERS[letter] for letter in entry.fields if letter in FIELD_LETTERS]
     if len(wanted) != len(entry.fields):
         raise ListError(f"{entry.where}: {entry.name}: field letters are l, i, n and s")
@@ -72,36 +103,68 @@ def _check_fields(entry):
     if found != wanted:
         raise ListError(f"{entry.where}: {entry.name}: fields ({entry.fields}) want {' '.join(wanted) or 'none'}, "
                         f"the text has {' '.join(found) or 'none'}")
+    if not entry.text.endswith("\n"):
+        raise ListError(f"{entry.where}: {entry.name}: a message ends in a line feed (no \\c)")
+
+
+def _check_report_text(entry):
+    if set(entry.texts) not in ({""}, set(LANGUAGES)):
+        raise ListError(f"{entry.where}: {entry.name}: the check's text is one '|' text, or an 'en|' and a 'ja|' one")
+    if entry.fields and not entry.fields.isdigit():
+        raise ListError(f"{entry.where}: {entry.name}: the check's fields are the number of its pieces, 1 to 9")
+    wanted = {str(k) for k in range(1, int(entry.fields or "0") + 1)}
+    for language, text in entry.texts.items():
+        found = set(_PIECE.findall(text))
+        if found != wanted:
+            shown = " ".join("{%s}" % p for p in sorted(found)) or "none"
+            raise ListError(f"{entry.where}: {entry.name}{' (' + language + ')' if language else ''}: "
+                            f"({entry.fields}) wants {{1}} to {{{entry.fields or 0}}} each, the text has {shown}")
 
 
 def parse(source, filename="messages.txt"):
     """The entries of the list's text, in their order."""
-    entries, current = [], None
+    entries, current, section = [], None, MESSAGES
+
+    def close(entry):
+        if entry is not None and not entry.texts:
+            raise ListError(f"{entry.where}: {entry.name} has no text")
+
     for number, line in enumerate(source.split("\n"), 1):
         where = f"{filename}:{number}"
-        if line.startswith("|"):
+        tag = _TEXT.match(line)
+        if tag:
             if current is None:
-                raise ListError(f"{where}: a text line belongs right below a head line")
-            current.text += _text_line(line, where) + "\n"
+                raise ListError(f"{where}: a text line belongs right below a head line or another text line")
+            language = tag.group(1) or ""
+            if language and section != CHECK:
+                raise ListError(f"{where}: only the check's texts have languages")
+            if current.ended.get(language):
+                raise ListError(f"{where}: a line after \\c, which ends the text")
+            text, ends = _text_line(line, language, where)
+            current.texts[language] = current.texts.get(language, "") + text + ("" if ends else "\n")
+            current.ended[language] = ends
             continue
-        if current is not None and not current.text:
-            raise ListError(f"{current.where}: {current.name} has no text")
+        close(current)
         current = None
         if line == "" or line.startswith("#"):
+            continue
+        heading = _SECTION.fullmatch(line)
+        if heading:
+            if heading.group(1) not in SECTIONS or SECTIONS.index(heading.group(1)) < SECTIONS.index(section):
+                raise ListError(f"{where}: sections are [{'] and ['.join(SECTIONS)}], in that order")
+            section = heading.group(1)
             continue
         if not _HEAD.fullmatch(line):
             raise ListError(f"{where}: not a head line 'kName (fields): meaning': {line!r}")
         name, rest = line.split(" ", 1)
         fields, meaning = rest[1:].split("): ", 1)
-        current = Entry(name, fields, meaning, "", where)
+        current = Entry(section, name, fields, meaning, where)
         entries.append(current)
-    if current is not None and not current.text:
-        raise ListError(f"{current.where}: {current.name} has no text")
-    names = [e.name for e in entries]
+    close(current)
     for entry in entries:
-        if names.count(entry.name) > 1:
+        if [(e.section, e.name) for e in entries].count((entry.section, entry.name)) > 1:
             raise ListError(f"{entry.where}: {entry.name} is in the list twice")
-        _check_fields(entry)
+        (_check_message if entry.section == MESSAGES else _check_report_text)(entry)
     return entries
 
 
@@ -116,5 +179,10 @@ def read(path=LIST_PATH):
 
 
 def texts(path=LIST_PATH):
-    """Name -> text, for the readers that need only the texts."""
-    return {entry.name: entry.text for entry in read(path)}
+    """Name -> text of the messages, for the readers that need only the texts."""
+    return {entry.name: entry.text for entry in read(path) if entry.section == MESSAGES}
+
+
+def check_texts(language, path=LIST_PATH):
+    """Name -> the check's text in the language."""
+    return {entry.name: entry.text_in(language) for entry in read(path) if entry.section == CHECK}

@@ -145,22 +145,22 @@ struct DefinitionCase {
 
 const DefinitionCase kDefinitionCases[] = {
     {"a clean table", "9,6\n# a comment\nN,20\nM,10 # phone\n", {}},
-    {"a blank before the comma", "M ,10\n", {Kind::WidthZero}},
-    {"no width at all", "M,\nX\nZ,abc\n9,0\n", {Kind::WidthZero, Kind::WidthZero, Kind::WidthZero, Kind::WidthZero}},
-    {"a negative width", "Z,-3\n", {Kind::WidthNegative}},
-    {"an odd N width", "N,7\n", {Kind::WidthOdd}},
-    {"text right after the number", "9,10x\nM,1 0\n", {Kind::WidthNotAsWritten, Kind::WidthNotAsWritten}},
-    {"a number past 32 bits", "Z,4294967306\n", {Kind::WidthNotAsWritten}},
-    {"thousands of digits", "M," + std::string(1000, '7') + "\n", {Kind::WidthNotAsWritten}},
-    {"an empty last line", "M,3\n\n", {Kind::BadType}},
-    {"a blank before the type", "M,3\n X,2\n", {Kind::BadType}},
-    {"no item line", "# nothing but a comment\n", {Kind::NoItems}},
+    {"a blank before the comma", "M ,10\n", {kindOf<WidthZero>}},
+    {"no width at all", "M,\nX\nZ,abc\n9,0\n", {kindOf<WidthZero>, kindOf<WidthZero>, kindOf<WidthZero>, kindOf<WidthZero>}},
+    {"a negative width", "Z,-3\n", {kindOf<WidthNegative>}},
+    {"an odd N width", "N,7\n", {kindOf<WidthOdd>}},
+    {"text right after the number", "9,10x\nM,1 0\n", {kindOf<WidthNotAsWritten>, kindOf<WidthNotAsWritten>}},
+    {"a number past 32 bits", "Z,4294967306\n", {kindOf<WidthNotAsWritten>}},
+    {"thousands of digits", "M," + std::string(1000, '7') + "\n", {kindOf<WidthNotAsWritten>}},
+    {"an empty last line", "M,3\n\n", {kindOf<BadType>}},
+    {"a blank before the type", "M,3\n X,2\n", {kindOf<BadType>}},
+    {"no item line", "# nothing but a comment\n", {kindOf<NoItems>}},
     {"257 item lines", [] {
        std::string text;
        for (int i = 0; i < 257; ++i) text += "M,1\n";
        return text;
      }(),
-     {Kind::TooManyItems}},
+     {kindOf<TooManyItems>}},
 };
 
 TEST(Check, FindsWhatADefinitionLoadsAs) {
@@ -175,9 +175,9 @@ TEST(Check, FindsWhatADefinitionLoadsAs) {
     KeptReport report(unused);
     const CheckOutcome outcome = checkConversion(subject, report, CheckOptions{});
     std::vector<Kind> kinds;
-    for (const CheckFinding& f : report.findings) kinds.push_back(f.kind);
+    for (const CheckFinding& f : report.findings) kinds.push_back(f.kind());
     EXPECT_EQ(c.kinds, kinds);
-    const bool changes = !c.kinds.empty() && c.kinds != std::vector<Kind>{Kind::WidthOdd};
+    const bool changes = !c.kinds.empty() && c.kinds != std::vector<Kind>{kindOf<WidthOdd>};
     EXPECT_EQ(changes ? kStatusChanges : kStatusClean, outcome.status);
   }
 }

@@ -31,7 +31,7 @@ class KeptReport final : public Report {
   void beginInput(const char*, const Settings&) override {}
   void finding(const CheckFinding& finding) override {
     findings.push_back(finding);
-    if (finding.kind == Kind::Cut || finding.kind == Kind::CutSplit || finding.kind == Kind::NumberCut) {
+    if (finding.is<Cut>() || finding.is<CutSplit>() || finding.is<NumberCut>()) {
       cuts.insert({finding.line, finding.item});
     }
   }

@@ -115,7 +115,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   report.beginDefinition();
   const std::vector<CheckFinding> found = definition.findings(settings.table, loaded);
   for (const CheckFinding& f : found) {
-    if (tally.take(f.kind)) report.finding(f);
+    if (tally.take(f.kind())) report.finding(f);
   }
   report.definitionDone(!found.empty());
 
@@ -138,9 +138,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     }
     report.beginInput(subject.inputName, settings);
     CheckFinding refused;
-    refused.kind = Kind::Error;
-    refused.tavrenso = subject.outputRefused;
-    if (tally.take(refused.kind)) report.finding(refused);
+    refused.details = Error{subject.outputRefused};
+    if (tally.take(refused.kind())) report.finding(refused);
     report.inputDone(true);
     summary.inputChecked = true;
     summary.items = &kNothingRead;
@@ -196,7 +195,7 @@ void openCheckStreams(CheckStreams& streams) {
   streams.out.open(out, "", kReportBuffer);
   streams.err.open(standardErrorHandle(), "", 0);
   streams.form = chooseReportForm(out);
-  streams.err.setMessageForm(messageFormFor(standardErrorHandle()));
+  streams.err.setMessageForm(reportEncodingFor(standardErrorHandle()));
 }
 
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {

@@ -70,13 +70,13 @@ bool wraps(const WrittenWidth& w) {
   return value > (w.negative ? 2147483648ULL : 2147483647ULL);
 }
 
-CheckFinding at(Kind kind, std::int32_t line, int index, const ItemDef& def, const std::string& text) {
+CheckFinding at(std::int32_t line, int index, const ItemDef& def, const std::string& text, FindingDetails details) {
   CheckFinding f;
-  f.kind = kind;
   f.line = line;
   f.item = index + 1;
   f.def = def;
-  f.text = text;
+  f.definitionText = text;
+  f.details = std::move(details);
   return f;
 }
 
@@ -101,46 +101,39 @@ std::vector<CheckFinding> DefinitionCheck::findings(const ItemTable& table, cons
     const std::string& text = texts_[static_cast<std::size_t>(i)];
     const std::int32_t line = lines_[static_cast<std::size_t>(i)];
     if (loaded.message == &msg::kBadItemType && loaded.item == i + 1) {
-      CheckFinding f = at(Kind::BadType, line, i, def, text);
-      f.variant = text == "\n" ? 1 : 0;
-      f.tavrenso = loaded;
-      found.push_back(f);
+      found.push_back(at(line, i, def, text, BadType{text == "\n", loaded}));
       continue;
     }
     const WrittenWidth written = readWritten(text);
     if (wraps(written)) {
-      CheckFinding f = at(Kind::WidthNotAsWritten, line, i, def, text);
-      f.variant = 1;
+      WidthNotAsWritten wrapped;
+      wrapped.wraps = true;
       if (written.digits.size() > 20) {
-        f.numbers[0] = static_cast<std::int64_t>(written.digits.size());
+        wrapped.digits = static_cast<std::int64_t>(written.digits.size());
       } else {
-        f.text2 = (written.negative ? "-" : "") + written.digits;
+        wrapped.writtenWidth = (written.negative ? "-" : "") + written.digits;
       }
-      found.push_back(f);
+      found.push_back(at(line, i, def, text, wrapped));
     } else if (def.width == 0) {
-      CheckFinding f = at(Kind::WidthZero, line, i, def, text);
-      f.variant = written.blankBeforeComma ? 0 : !written.comma ? 1 : !written.anyDigit ? 2 : 3;
-      found.push_back(f);
+      const WidthZero::Reason reason = written.blankBeforeComma ? WidthZero::BlankBeforeComma
+                                       : !written.comma         ? WidthZero::NoComma
+                                       : !written.anyDigit      ? WidthZero::NoDigits
+                                                                : WidthZero::WrittenZero;
+      found.push_back(at(line, i, def, text, WidthZero{reason}));
     } else if (def.width < 0) {
-      found.push_back(at(Kind::WidthNegative, line, i, def, text));
+      found.push_back(at(line, i, def, text, WidthNegative{}));
     }
     if (def.width != 0 && !written.trailing.empty() && !wraps(written)) {
-      CheckFinding f = at(Kind::WidthNotAsWritten, line, i, def, text);
-      f.text2 = written.trailing;
-      found.push_back(f);
+      found.push_back(at(line, i, def, text, WidthNotAsWritten{written.trailing}));
     }
-    if (def.type == 'N' && def.width > 0 && def.width % 2 == 1) found.push_back(at(Kind::WidthOdd, line, i, def, text));
+    if (def.type == 'N' && def.width > 0 && def.width % 2 == 1) found.push_back(at(line, i, def, text, WidthOdd{}));
   }
   if (loaded.message == &msg::kTooManyItems) {
-    CheckFinding f = at(Kind::TooManyItems, extraLine_, -1, {}, extraText_);
-    f.tavrenso = loaded;
-    found.push_back(f);
+    found.push_back(at(extraLine_, -1, {}, extraText_, TooManyItems{loaded}));
   } else if (loaded && loaded.message != &msg::kBadItemType) {
-    CheckFinding f = at(Kind::DefinitionStops, 0, -1, {}, {});
-    f.tavrenso = loaded;
-    found.push_back(f);
+    found.push_back(at(0, -1, {}, {}, DefinitionStops{loaded}));
   } else if (!loaded && table.count == 0) {
-    found.push_back(at(Kind::NoItems, 0, -1, {}, {}));
+    found.push_back(at(0, -1, {}, {}, NoItems{}));
   }
   std::stable_sort(found.begin(), found.end(), [](const CheckFinding& a, const CheckFinding& b) {
     return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);

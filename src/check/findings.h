@@ -1,12 +1,21 @@
-// What the check finds: the kinds, whether each says that data would be lost or changed,
-// and one finding as a value that the report writes.
+// What the check finds: one small struct per kind, each with what it says, where it stands in
+// the report (its section, whether it counts as data lost or changed, its label in the counts),
+// its sentence and its JSON keys, side by side; and one finding as a value that the report
+// writes. A new kind is a struct here, with its texts in the list of texts, and its name in
+// FindingDetails.
 
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "check/finding_text.h"
 #include "check/report_texts.h"
 #include "setup/settings.h"
 #include "textio/finding.h"
@@ -15,40 +24,6 @@ namespace tavrenso::check {
 
 enum class Section { Definition, Input, Trap, Hint };
 
-enum class Kind {
-  // definition
-  WidthZero,
-  WidthNegative,
-  WidthOdd,
-  WidthNotAsWritten,
-  TooManyItems,
-  BadType,
-  DefinitionStops,
-  NoItems,
-  // input
-  Cut,
-  CutSplit,
-  NumberCut,
-  Scrub,
-  Nul,
-  Error,
-  ShortLine,
-  NoLineFeed,
-  // traps
-  Bom,
-  NotShiftJis,
-  Utf8,
-  OpenQuote,
-  CtrlZ,
-  EmptyLine,
-  NotANumber,
-  // hints
-  HintTab,
-  HintQuote,
-  HintHeader,
-};
-inline constexpr int kKinds = static_cast<int>(Kind::HintHeader) + 1;
-
 struct KindInfo {
   const char* name;  // in JSON and in the man page
   Section section;
@@ -56,49 +31,410 @@ struct KindInfo {
   Text label;        // in the summary's counts
 };
 
-inline constexpr std::array<KindInfo, kKinds> kKindInfo = {{
-    {"width-zero", Section::Definition, true, {"width 0", "桁数 0"}},
-    {"width-negative", Section::Definition, true, {"negative width", "負の桁数"}},
-    {"width-odd", Section::Definition, false, {"odd N width", "奇数の N 桁数"}},
-    {"width-not-as-written", Section::Definition, true, {"width not as written", "書かれたとおりでない桁数"}},
-    {"too-many-items", Section::Definition, true, {"more than 256 items", "256 を超える項目"}},
-    {"bad-type", Section::Definition, true, {"bad type", "誤った型"}},
-    {"definition-stops", Section::Definition, true, {"definition error", "定義ファイルの誤り"}},
-    {"no-items", Section::Definition, true, {"no items", "項目なし"}},
-    {"cut", Section::Input, true, {"cut", "切り捨て"}},
-    {"cut-split", Section::Input, true, {"cut inside a character", "全角文字の途中の切り捨て"}},
-    {"number-cut", Section::Input, true, {"number cut", "数値の切り捨て"}},
-    {"scrub", Section::Input, true, {"X scrub", "X の空白化"}},
-    {"nul", Section::Input, true, {"NUL byte", "NUL"}},
-    {"error", Section::Input, true, {"error", "エラー"}},
-    {"short-line", Section::Input, true, {"short line", "値の少ない行"}},
-    {"no-line-feed", Section::Input, false, {"no final line feed", "最後の改行なし"}},
-    {"bom", Section::Trap, true, {"byte order mark", "BOM"}},
-    {"not-shift-jis", Section::Trap, true, {"not Shift-JIS", "Shift-JIS でない"}},
-    {"utf-8", Section::Trap, true, {"UTF-8 input", "UTF-8 の入力"}},
-    {"open-quote", Section::Trap, true, {"open quote", "閉じていない引用符"}},
-    {"ctrl-z", Section::Trap, true, {"Ctrl-Z", "Ctrl-Z"}},
-    {"empty-line", Section::Trap, true, {"empty line", "空の行"}},
-    {"not-a-number", Section::Trap, true, {"not a number", "数値でない"}},
-    {"hint-tab", Section::Hint, false, {"hint -t", "ヒント -t"}},
-    {"hint-quote", Section::Hint, false, {"hint -q", "ヒント -q"}},
-    {"hint-header", Section::Hint, false, {"hint header", "ヒント 見出し行"}},
-}};
+// Where a finding stands, which every kind has.
+struct FindingPlace {
+  std::int32_t line = 0;       // the input line or, for the definition's kinds, its line; 0: none
+  std::int32_t item = 0;       // 1-based; 0: none
+  ItemDef def{};               // the item's type and width
+  std::string definitionText;  // the definition's kinds: the line as it stands, with its line end
+};
 
-inline const KindInfo& info(Kind kind) { return kKindInfo[static_cast<std::size_t>(kind)]; }
+// ---------------------------------------------------------------------------- definition
 
-// One finding. Which fields mean what depends on the kind; the report knows each.
-struct CheckFinding {
-  Kind kind = Kind::Cut;
-  std::int32_t line = 0;  // the input line or the definition line; 0: none
-  std::int32_t item = 0;  // 1-based; 0: none
-  ItemDef def{};          // the item's type and width
-  std::int64_t numbers[3] = {0, 0, 0};
-  std::string text;   // bytes from the data or the definition (code page 932)
-  std::string text2;  // a second piece of them: what is written, what is lost
-  std::string text3;
-  Finding tavrenso;   // the message tavrenso would print, for the kinds that stop it
-  int variant = 0;    // which wording of the kind
+struct WidthZero {
+  static constexpr KindInfo kInfo{"width-zero", Section::Definition, true, txt::kLabelWidthZero};
+  enum Reason { BlankBeforeComma, NoComma, NoDigits, WrittenZero } reason = WrittenZero;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    static constexpr const Text* kReasons[] = {&txt::kBlankBeforeComma, &txt::kNoComma, &txt::kNoDigits,
+                                               &txt::kWrittenZero};
+    return fill(txt::kWidthZero, ja, {number(std::int64_t{at.item}), fill(*kReasons[reason], ja)});
+  }
+  void json(JsonKeys&) const {}
+};
+
+struct WidthNegative {
+  static constexpr KindInfo kInfo{"width-negative", Section::Definition, true, txt::kLabelWidthNegative};
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kWidthNegative, ja, {number(std::int64_t{at.item}), number(std::int64_t{at.def.width})});
+  }
+  void json(JsonKeys&) const {}
+};
+
+struct WidthOdd {
+  static constexpr KindInfo kInfo{"width-odd", Section::Definition, false, txt::kLabelWidthOdd};
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kWidthOdd, ja, {number(std::int64_t{at.item}), number(std::int64_t{at.def.width})});
+  }
+  void json(JsonKeys&) const {}
+};
+
+// Text glued to the number, which the width ignores; or a number past 32 bits, which wraps.
+struct WidthNotAsWritten {
+  static constexpr KindInfo kInfo{"width-not-as-written", Section::Definition, true, txt::kLabelWidthNotAsWritten};
+  std::string ignored{};     // the text right after the number (bytes of the definition)
+  bool wraps = false;
+  std::string writtenWidth{};  // wraps: the number as written, sign and digits, up to 20 digits
+  std::int64_t digits = 0;   // wraps: the digits of a longer number
+  std::string describe(const FindingPlace& at, bool ja) const {
+    const std::string item = number(std::int64_t{at.item});
+    const std::string width = number(std::int64_t{at.def.width});
+    if (!wraps) return fill(txt::kWidthTrailing, ja, {item, width, readable(ignored)});
+    return fill(txt::kWidthWraps, ja, {item, width, digits > 0 ? fill(txt::kManyDigits, ja, {number(digits)}) : writtenWidth});
+  }
+  void json(JsonKeys& keys) const {
+    if (!wraps) {
+      keys.data("ignored", ignored);
+    } else if (digits > 0) {
+      keys.number("digits", digits);
+    } else {
+      keys.string("written-width", writtenWidth);
+    }
+  }
+};
+
+struct TooManyItems {
+  static constexpr KindInfo kInfo{"too-many-items", Section::Definition, true, txt::kLabelTooManyItems};
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kTooManyItems, ja, {tavrensoMessage(tavrenso)}); }
+  void json(JsonKeys& keys) const { keys.string("tavrenso", tavrensoMessage(tavrenso)); }
+};
+
+struct BadType {
+  static constexpr KindInfo kInfo{"bad-type", Section::Definition, true, txt::kLabelBadType};
+  bool emptyLine = false;  // the line is empty, which is an item line too
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    const std::string item = number(std::int64_t{at.item});
+    if (emptyLine) return fill(txt::kEmptyItemLine, ja, {item, tavrensoMessage(tavrenso)});
+    return fill(txt::kBadType, ja, {item, letter(at.def), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const { keys.string("tavrenso", tavrensoMessage(tavrenso)); }
+};
+
+struct DefinitionStops {
+  static constexpr KindInfo kInfo{"definition-stops", Section::Definition, true, txt::kLabelDefinitionStops};
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kDefinitionStops, ja, {tavrensoMessage(tavrenso)}); }
+  void json(JsonKeys& keys) const { keys.string("tavrenso", tavrensoMessage(tavrenso)); }
+};
+
+struct NoItems {
+  static constexpr KindInfo kInfo{"no-items", Section::Definition, true, txt::kLabelNoItems};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kNoItems, ja); }
+  void json(JsonKeys&) const {}
+};
+
+// ---------------------------------------------------------------------------- input
+
+// The numbers of a cut: the item's text, the field it came from, and what the item keeps.
+struct CutBytes {
+  std::int64_t bytes = 0;       // of the item's text (the field's, or its converted form's)
+  std::int64_t fieldBytes = 0;  // of the field as read
+  std::int64_t keptBytes = 0;   // the width the item really has
+  void json(JsonKeys& keys) const {
+    keys.number("bytes", bytes);
+    keys.number("field-bytes", fieldBytes);
+    keys.number("kept-bytes", keptBytes);
+  }
+};
+
+struct Cut {
+  static constexpr KindInfo kInfo{"cut", Section::Input, true, txt::kLabelCut};
+  enum Form { Field, FullWidth, HalfWidth } form = Field;  // what is cut: the field, or its converted form
+  CutBytes counts;
+  std::string lost;   // bytes
+  std::string field;  // bytes
+  std::string describe(const FindingPlace&, bool ja) const {
+    const std::string bytes = counted(counts.bytes, noun::kBytes, ja);
+    const std::string kept = number(counts.keptBytes);
+    if (form == Field) return fill(txt::kCut, ja, {bytes, kept, readable(lost)});
+    return fill(txt::kCutConverted, ja, {bytes, kept, readable(lost), fill(form == FullWidth ? txt::kFullWidth : txt::kHalfWidth, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("lost", lost);
+    keys.dataIfAny("field", field);
+    counts.json(keys);
+  }
+};
+
+struct CutSplit {
+  static constexpr KindInfo kInfo{"cut-split", Section::Input, true, txt::kLabelCutSplit};
+  CutBytes counts;
+  std::string lost;   // bytes
+  std::string field;  // bytes
+  std::string split;  // the double-byte character the width ends inside
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kCutSplit, ja,
+                {counted(counts.bytes, noun::kBytes, ja), number(counts.keptBytes), readable(split), readable(lost)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("lost", lost);
+    keys.dataIfAny("field", field);
+    keys.dataIfAny("split", split);
+    counts.json(keys);
+  }
+};
+
+struct NumberCut {
+  static constexpr KindInfo kInfo{"number-cut", Section::Input, true, txt::kLabelNumberCut};
+  CutBytes counts;
+  std::string written;  // what the item keeps
+  std::string field;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kNumberCut, ja, {readable(field), counted(counts.keptBytes, noun::kBytes, ja), readable(written)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("written", written);
+    keys.dataIfAny("field", field);
+    counts.json(keys);
+  }
+};
+
+struct Scrub {
+  static constexpr KindInfo kInfo{"scrub", Section::Input, true, txt::kLabelScrub};
+  std::int64_t count = 0;               // the characters its writer turned into spaces
+  std::vector<std::string> characters;  // each character's bytes as they stand in the field
+  std::string field;
+  std::string describe(const FindingPlace&, bool ja) const {
+    std::string shown;
+    for (const std::string& character : characters) {
+      if (!shown.empty()) shown += ja ? "\xe3\x80\x81" : ", ";  // 、
+      shown += readable(character);
+    }
+    return fill(txt::kScrub, ja, {number(count), shown});
+  }
+  void json(JsonKeys& keys) const {
+    keys.dataList("characters", characters);
+    keys.dataIfAny("field", field);
+    keys.number("count", count);
+  }
+};
+
+struct Nul {
+  static constexpr KindInfo kInfo{"nul", Section::Input, true, txt::kLabelNul};
+  std::int64_t atByte = 0;        // 1-based
+  std::int64_t droppedBytes = 0;  // after it
+  std::string field;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kNul, ja, {number(atByte), counted(droppedBytes, noun::kBytes, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    keys.number("at-byte", atByte);
+    keys.number("dropped-bytes", droppedBytes);
+  }
+};
+
+// An error that stops tavrenso: the first one, or one after it that would stop it too.
+struct Error {
+  static constexpr KindInfo kInfo{"error", Section::Input, true, txt::kLabelError};
+  Finding tavrenso;
+  bool again = false;
+  std::int64_t recordsBefore = 0;  // the first one: what tavrenso writes before it stops
+  std::int64_t bytesBefore = 0;
+  std::string describe(const FindingPlace&, bool ja) const {
+    if (again) return fill(txt::kStopsHereToo, ja, {tavrensoMessage(tavrenso)});
+    return fill(txt::kStopsHere, ja,
+                {tavrensoMessage(tavrenso), counted(recordsBefore, noun::kRecords, ja), counted(bytesBefore, noun::kBytes, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+    keys.number("records-before", recordsBefore);
+    keys.number("bytes-before", bytesBefore);
+  }
+};
+
+// Counted, never listed: the summary says what it means.
+struct ShortLine {
+  static constexpr KindInfo kInfo{"short-line", Section::Input, true, txt::kLabelShortLine};
+  std::string describe(const FindingPlace&, bool) const { return {}; }
+  void json(JsonKeys&) const {}
+};
+
+struct NoLineFeed {
+  static constexpr KindInfo kInfo{"no-line-feed", Section::Input, false, txt::kLabelNoLineFeed};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kNoLineFeed, ja); }
+  void json(JsonKeys&) const {}
+};
+
+// ---------------------------------------------------------------------------- traps: status 0, data changed
+
+struct Bom {
+  static constexpr KindInfo kInfo{"bom", Section::Trap, true, txt::kLabelBom};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kBom, ja); }
+  void json(JsonKeys&) const {}
+};
+
+struct NotShiftJis {
+  static constexpr KindInfo kInfo{"not-shift-jis", Section::Trap, true, txt::kLabelNotShiftJis};
+  enum What { NoCharacter, NoTrail, Unassigned } what = NoCharacter;  // of the first one in the field
+  std::int64_t atByte = 0;       // 1-based, the first one
+  std::int64_t moreInField = 0;
+  std::string sequence;          // its byte or pair
+  std::string field;
+  std::string describe(const FindingPlace&, bool ja) const {
+    static constexpr const Text* kWordings[] = {&txt::kNotCharacter, &txt::kNoTrail, &txt::kUnassigned};
+    const std::string more = moreInField > 0 ? fill(txt::kMoreInField, ja, {number(moreInField)}) : std::string();
+    return fill(*kWordings[what], ja, {number(atByte), hexBytes(sequence), more});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("sequence", sequence);
+    keys.dataIfAny("field", field);
+    keys.number("at-byte", atByte);
+    keys.number("more-in-field", moreInField);
+  }
+};
+
+struct Utf8 {
+  static constexpr KindInfo kInfo{"utf-8", Section::Trap, true, txt::kLabelUtf8};
+  std::int64_t withoutCp932Form = 0;
+  bool byteOrderMark = false;
+  std::vector<std::string> characters;  // UTF-8, the first few without a CP932 form
+  std::string inputName;
+  std::string describe(const FindingPlace&, bool ja) const {
+    std::string listed;
+    for (const std::string& character : characters) listed += (listed.empty() ? "" : " ") + character;
+    const std::string bom = byteOrderMark ? fill(txt::kUtf8Bom, ja) : std::string();
+    const std::string forms = withoutCp932Form == 0 ? fill(txt::kUtf8AllFit, ja)
+                                                    : fill(txt::kUtf8NoForm, ja, {number(withoutCp932Form), listed});
+    return fill(txt::kUtf8, ja, {nameText(inputName.c_str()), bom, forms});
+  }
+  void json(JsonKeys& keys) const {
+    keys.strings("characters", characters);
+    keys.number("without-cp932-form", withoutCp932Form);
+    keys.number("byte-order-mark", byteOrderMark ? 1 : 0);
+  }
+};
+
+struct OpenQuote {
+  static constexpr KindInfo kInfo{"open-quote", Section::Trap, true, txt::kLabelOpenQuote};
+  std::int64_t nextLine = 0;
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kOpenQuote, ja, {number(nextLine)}); }
+  void json(JsonKeys& keys) const { keys.number("next-line", nextLine); }
+};
+
+// With -q, a double quote that neither opens nor closes its field nor stands doubled: the
+// scanner drops it, and reads on inside quotes.
+struct StrayQuote {
+  static constexpr KindInfo kInfo{"stray-quote", Section::Trap, true, txt::kLabelStrayQuote};
+  bool opensQuotes = false;  // the first one stands after the field's start, and opens quotes there
+  std::int64_t count = 0;    // the quotes dropped from the field
+  std::string field;         // what tavrenso reads
+  std::string describe(const FindingPlace&, bool ja) const {
+    const std::string more = count > 1 ? fill(txt::kMoreQuotes, ja, {number(count - 1)}) : std::string();
+    return fill(opensQuotes ? txt::kQuoteOpensMidField : txt::kQuoteNotDoubled, ja, {readable(field), more});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    keys.number("dropped-quotes", count);
+  }
+};
+
+struct CtrlZ {
+  static constexpr KindInfo kInfo{"ctrl-z", Section::Trap, true, txt::kLabelCtrlZ};
+  std::int64_t bytesAfter = 0;
+  std::int64_t linesAfter = 0;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kCtrlZ, ja, {counted(bytesAfter, noun::kBytes, ja), counted(linesAfter, noun::kLines, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.number("bytes-after", bytesAfter);
+    keys.number("lines-after", linesAfter);
+  }
+};
+
+struct EmptyLine {
+  static constexpr KindInfo kInfo{"empty-line", Section::Trap, true, txt::kLabelEmptyLine};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kEmptyLine, ja); }
+  void json(JsonKeys&) const {}
+};
+
+struct NotANumber {
+  static constexpr KindInfo kInfo{"not-a-number", Section::Trap, true, txt::kLabelNotANumber};
+  std::string field;    // up to a NUL
+  std::string written;  // as the item writes it
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(at.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {readable(field), readable(written)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    keys.dataIfAny("written", written);
+  }
+};
+
+// ---------------------------------------------------------------------------- hints: nothing changes by them
+
+struct HintTab {
+  static constexpr KindInfo kInfo{"hint-tab", Section::Hint, false, txt::kLabelHintTab};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kHintTab, ja); }
+  void json(JsonKeys&) const {}
+};
+
+struct HintQuote {
+  static constexpr KindInfo kInfo{"hint-quote", Section::Hint, false, txt::kLabelHintQuote};
+  std::int64_t count = 0;
+  std::int64_t firstLine = 0;
+  std::int64_t firstItem = 0;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kHintQuote, ja, {number(count), number(firstLine), number(firstItem)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.number("count", count);
+    keys.number("first-line", firstLine);
+    keys.number("first-item", firstItem);
+  }
+};
+
+struct HintHeader {
+  static constexpr KindInfo kInfo{"hint-header", Section::Hint, false, txt::kLabelHintHeader};
+  std::string lineText;  // the start of line 1
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kHintHeader, ja, {readable(lineText)}); }
+  void json(JsonKeys& keys) const { keys.data("line-text", lineText); }
+};
+
+// ---------------------------------------------------------------------------- the kinds together
+
+// Every kind, in the order of the report's counts.
+using FindingDetails =
+    std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
+                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, ShortLine, NoLineFeed,
+                 Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
+                 HintTab, HintQuote, HintHeader>;
+
+// A kind is its place in FindingDetails.
+using Kind = std::size_t;
+inline constexpr int kKinds = static_cast<int>(std::variant_size_v<FindingDetails>);
+
+namespace detail {
+template <class K, class... Kinds>
+constexpr Kind indexOf(std::variant<Kinds...>*) {
+  constexpr bool found[] = {std::is_same_v<K, Kinds>...};
+  for (std::size_t i = 0; i < sizeof...(Kinds); ++i) {
+    if (found[i]) return i;
+  }
+  return sizeof...(Kinds);
+}
+template <class... Kinds>
+constexpr std::array<KindInfo, sizeof...(Kinds)> infoOf(std::variant<Kinds...>*) {
+  return {Kinds::kInfo...};
+}
+}  // namespace detail
+
+template <class K>
+inline constexpr Kind kindOf = detail::indexOf<K>(static_cast<FindingDetails*>(nullptr));
+
+inline constexpr std::array<KindInfo, kKinds> kKindInfo = detail::infoOf(static_cast<FindingDetails*>(nullptr));
+
+inline const KindInfo& info(Kind kind) { return kKindInfo[kind]; }
+
+// One finding: where it stands, and what its kind says.
+struct CheckFinding : FindingPlace {
+  FindingDetails details;
+  Kind kind() const { return details.index(); }
+  template <class K>
+  bool is() const {
+    return std::holds_alternative<K>(details);
+  }
 };
 
 }  // namespace tavrenso::check

@@ -119,23 +119,20 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
 // Whether a field may need more than the plain path: until the hints of the first lines are
 // settled, while a TAB hint or --show still watches, and while an X field awaits its notices.
 void InputCheck::watch() {
-  watching_ = firstField_ || lastLine_ < 2 || tabHint_ || (showRecords_ > shown_ && !stopped_) || pendingXIndex_ >= 0;
+  watching_ = firstField_ || lastLine_ < 2 || tabHint_ || (showRecords_ > shown_ && !stopped_) || pendingXIndex_ >= 0 ||
+              strayIndex_ >= 0;
 }
 
-CheckFinding InputCheck::at(Kind kind, std::int32_t line, int index) const {
+void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   CheckFinding f;
-  f.kind = kind;
   f.line = line;
   if (index >= 0) {
     f.item = index + 1;
     f.def = table_.entries[static_cast<std::size_t>(index)];
   }
-  return f;
-}
-
-void InputCheck::report(CheckFinding& finding) {
+  f.details = std::move(details);
   anyFinding_ = true;
-  report_.finding(finding);
+  report_.finding(f);
 }
 
 // ---------------------------------------------------------------------------- fields
@@ -161,6 +158,7 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
 void InputCheck::fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                            const ByteClasses& classes) {
   if (pendingXIndex_ >= 0) scrubbed();  // the X field before this one has had all its notices
+  if (strayIndex_ >= 0) strayQuotes(line, index, text, length);
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
   std::size_t textLength = length;
   singles_ = length;
@@ -171,12 +169,12 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
   switch (def.type) {
     case 'M':
       if (textLength > stats.holds) stats.holds = textLength;
-      if (textLength > width) checkCut(line, index, text, length, text, textLength, 0);
+      if (textLength > width) checkCut(line, index, text, length, text, textLength, Cut::Field);
       break;
     case '9':
     case 'Z':
       if (textLength > stats.holds) stats.holds = textLength;
-      if (textLength > width) checkCut(line, index, text, length, text, textLength, 0);
+      if (textLength > width) checkCut(line, index, text, length, text, textLength, Cut::Field);
       if (!classes.digits || classes.nul) checkNumber(line, index, text, length, textLength);
       break;
     case 'X':
@@ -213,27 +211,22 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
     if (length >= 3 && std::memcmp(text, "\xef\xbb\xbf", 3) == 0) {
       bom_ = true;
       skip = 3;
-      if (tally_.take(Kind::Bom)) {
-        CheckFinding f = at(Kind::Bom, line, index);
-        report(f);
-      }
+      if (tally_.take(kindOf<Bom>)) report(line, index, Bom{});
     }
   }
   singles_ = classes.ascii ? length : checkEncoding(line, index, text, length, skip);
-  if (nul != nullptr && index < table_.count && tally_.take(Kind::Nul)) {
-    CheckFinding f = at(Kind::Nul, line, index);
-    f.numbers[0] = static_cast<std::int64_t>(textLength + 1);
-    f.numbers[1] = static_cast<std::int64_t>(length - textLength - 1);
-    f.text = bytesOf(text, length);
-    report(f);
+  if (nul != nullptr && index < table_.count && tally_.take(kindOf<Nul>)) {
+    report(line, index,
+           Nul{static_cast<std::int64_t>(textLength + 1), static_cast<std::int64_t>(length - textLength - 1),
+               bytesOf(text, length)});
   }
   return textLength;
 }
 
 // A cut of text[0..textLength), the item's text as its writer has it, to the item's width.
-// variant: 0 the field itself, 1 its full-width form, 2 its half-width form.
+// form: the field itself, or its full-width or half-width form.
 void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
-                          const unsigned char* text, std::size_t textLength, int variant) {
+                          const unsigned char* text, std::size_t textLength, Cut::Form form) {
   const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
   if (textLength <= width) return;
@@ -241,21 +234,21 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
   const std::size_t kept = cutLength(text, textLength, def.width);
   const bool split = kept < width;
   const bool numeric = def.type == '9' || def.type == 'Z';
-  const Kind kind = split ? Kind::CutSplit : numeric ? Kind::NumberCut : Kind::Cut;
+  const Kind kind = split ? kindOf<CutSplit> : numeric ? kindOf<NumberCut> : kindOf<Cut>;
   if (!tally_.take(kind)) return;
-  CheckFinding f = at(kind, line, index);
-  f.variant = variant;
-  f.numbers[0] = static_cast<std::int64_t>(textLength);
-  f.numbers[1] = static_cast<std::int64_t>(length);
-  f.numbers[2] = static_cast<std::int64_t>(split ? width : kept);  // the width the item really has
-  f.text2 = bytesOf(field, length);
-  if (kind == Kind::NumberCut) {
-    f.text = bytesOf(text, kept);
+  const CutBytes counts{static_cast<std::int64_t>(textLength), static_cast<std::int64_t>(length),
+                        static_cast<std::int64_t>(split ? width : kept)};  // the width the item really has
+  std::string fieldBytes = bytesOf(field, length);
+  std::string lost = bytesOf(text + kept, textLength - kept);
+  if (split) {
+    report(line, index,
+           CutSplit{counts, std::move(lost), std::move(fieldBytes),
+                    bytesOf(text + kept, std::min<std::size_t>(2, textLength - kept))});
+  } else if (numeric) {
+    report(line, index, NumberCut{counts, bytesOf(text, kept), std::move(fieldBytes)});
   } else {
-    f.text = bytesOf(text + kept, textLength - kept);
-    if (split) f.text3 = bytesOf(text + kept, std::min<std::size_t>(2, textLength - kept));
+    report(line, index, Cut{form, counts, std::move(lost), std::move(fieldBytes)});
   }
-  report(f);
 }
 
 void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length,
@@ -265,11 +258,8 @@ void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* 
       (text[0] == '-' || text[0] == '+')) {
     number = allDigits(text + 1, textLength - 1);
   }
-  if (number || !tally_.take(Kind::NotANumber)) return;
-  CheckFinding f = at(Kind::NotANumber, line, index);
-  f.text = bytesOf(text, textLength);
-  f.text2 = written(index, text, length);
-  report(f);
+  if (number || !tally_.take(kindOf<NotANumber>)) return;
+  report(line, index, NotANumber{bytesOf(text, textLength), written(index, text, length)});
 }
 
 // The half-width form is never longer than the field (width_tables.h), so it is made only
@@ -284,7 +274,7 @@ void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned cha
   scrubFullWidth(converted);
   if (settings_.upperCase) upperCaseBytes(converted);
   stats.holds = std::max<std::uint64_t>(stats.holds, convertedLength);
-  checkCut(line, index, text, length, converted, convertedLength, 2);
+  checkCut(line, index, text, length, converted, convertedLength, Cut::HalfWidth);
 }
 
 // The full-width form grows only by its single-byte characters, each to at most two bytes
@@ -299,7 +289,7 @@ void InputCheck::checkFullWidth(std::int32_t line, int index, const unsigned cha
   unsigned char converted[2 * kMaxFieldLength + 1];
   const std::size_t convertedLength = toFullWidth(text, textLength, converted);
   stats.holds = std::max<std::uint64_t>(stats.holds, convertedLength);
-  checkCut(line, index, text, length, converted, convertedLength, 1);
+  checkCut(line, index, text, length, converted, convertedLength, Cut::FullWidth);
 }
 
 // The X field kept at field() has heard all its notices: one finding names the characters
@@ -309,21 +299,39 @@ void InputCheck::scrubbed() {
   const int index = pendingXIndex_;
   pendingXIndex_ = -1;
   watch();
-  if (pendingXNotices_ == 0 || !tally_.take(Kind::Scrub)) return;
+  if (pendingXNotices_ == 0 || !tally_.take(kindOf<Scrub>)) return;
   unsigned char converted[kFieldBufferSize];
   const std::size_t length = toHalfWidthKatakana(pendingX_.data(), pendingXLength_, converted);
-  std::string characters;
+  std::vector<std::string> characters;
   for (std::size_t i = 0; i < length; ++i) {
     if (!isLeadByte(converted[i])) continue;
-    characters += static_cast<char>(converted[i]);
-    characters += i + 1 < length ? static_cast<char>(converted[i + 1]) : ' ';
-    ++i;
+    const std::size_t size = std::min<std::size_t>(2, length - i);  // a lead byte that ends the field stands alone
+    characters.push_back(bytesOf(converted + i, size));
+    i += size - 1;
   }
-  CheckFinding f = at(Kind::Scrub, pendingXLine_, index);
-  f.numbers[0] = static_cast<std::int64_t>(pendingXNotices_);
-  f.text = characters;
-  f.text2 = bytesOf(pendingX_.data(), pendingXLength_);
-  report(f);
+  report(pendingXLine_, index,
+         Scrub{static_cast<std::int64_t>(pendingXNotices_), std::move(characters),
+               bytesOf(pendingX_.data(), pendingXLength_)});
+}
+
+// The field whose quotes the scanner dropped: what tavrenso reads of it, where a spreadsheet
+// keeps the quotes or splits the field at the delimiters they enclose.
+void InputCheck::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
+  if (strayIndex_ < 0) {
+    strayLine_ = line;
+    strayIndex_ = index;
+    strayOpens_ = opensQuotes;
+    strayCount_ = 0;
+  }
+  ++strayCount_;
+  watching_ = true;
+}
+
+void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
+  const bool ours = line == strayLine_ && index == strayIndex_;
+  strayIndex_ = -1;
+  if (!ours || index >= table_.count || !tally_.take(kindOf<StrayQuote>)) return;
+  report(line, index, StrayQuote{strayOpens_, strayCount_, bytesOf(text, length)});
 }
 
 void InputCheck::notice(std::int32_t line, std::int32_t item) {
@@ -341,7 +349,7 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
   std::size_t first = 0;
   std::size_t firstSize = 1;
   std::size_t singles = skip;
-  int variant = 0;
+  NotShiftJis::What what = NotShiftJis::NoCharacter;
   std::size_t i = skip;
   // The common case first, a pair at a time: a double-byte character of the code page.
   for (; i + 1 < length; i += 2) {
@@ -358,29 +366,25 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
       i += 2;
       continue;
     }
-    int found = 0;  // 0x80, 0xA0, 0xFD-0xFF
+    NotShiftJis::What found = NotShiftJis::NoCharacter;  // 0x80, 0xA0, 0xFD-0xFF
     std::size_t size = 1;
     if (isLeadByte(b)) {
       const bool trail = i + 1 < length && isTrail(text[i + 1]);
-      found = trail ? 2 : 1;  // a pair that is no character, or a lead byte alone
+      found = trail ? NotShiftJis::Unassigned : NotShiftJis::NoTrail;
       size = trail ? 2 : 1;
     }
     ++singles;  // counted as one, which only loosens the bound
     if (bad++ == 0) {
       first = i;
       firstSize = size;
-      variant = found;
+      what = found;
     }
     i += size;
   }
-  if (bad == 0 || !tally_.take(Kind::NotShiftJis)) return singles;
-  CheckFinding f = at(Kind::NotShiftJis, line, index);
-  f.variant = variant;
-  f.numbers[0] = static_cast<std::int64_t>(first + 1);
-  f.numbers[1] = static_cast<std::int64_t>(bad - 1);
-  f.text = bytesOf(text + first, firstSize);
-  f.text2 = bytesOf(text, length);
-  report(f);
+  if (bad == 0 || !tally_.take(kindOf<NotShiftJis>)) return singles;
+  report(line, index,
+         NotShiftJis{what, static_cast<std::int64_t>(first + 1), static_cast<std::int64_t>(bad - 1),
+                     bytesOf(text + first, firstSize), bytesOf(text, length)});
   return singles;
 }
 
@@ -400,11 +404,10 @@ void InputCheck::checkUtf8(const unsigned char* text, std::size_t length) {
     i += size;
     if (c == 0xFEFF || hasCp932Form(c)) continue;  // the byte order mark is removed first
     const std::string character(reinterpret_cast<const char*>(text + i - size), size);
-    if (withoutCp932List_.find(character) != std::string::npos) continue;
+    if (std::find(withoutCp932List_.begin(), withoutCp932List_.end(), character) != withoutCp932List_.end()) continue;
     ++withoutCp932Form_;
     if (withoutCp932Form_ > kNamedWithoutForm) continue;
-    if (!withoutCp932List_.empty()) withoutCp932List_ += ' ';
-    withoutCp932List_ += character;
+    withoutCp932List_.push_back(character);
   }
 }
 
@@ -434,11 +437,7 @@ void InputCheck::hintsAtRecordEnd(std::int32_t line, int fields) {
   }
   lineHasTab_ = lineHasComma_ = false;
   if (line == 1 && fields < 2) headerNoDigits_ = false;
-  if (line == 2 && headerNoDigits_ && line2Digits_ && tally_.take(Kind::HintHeader)) {
-    CheckFinding f = at(Kind::HintHeader, 1, -1);
-    f.text = headerText_;
-    report(f);
-  }
+  if (line == 2 && headerNoDigits_ && line2Digits_ && tally_.take(kindOf<HintHeader>)) report(1, -1, HintHeader{headerText_});
 }
 
 void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) {
@@ -448,16 +447,9 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   lastHadLineFeed_ = lineFeed;
   const bool empty = fields == 1 && lastFieldLength_ == 0;
   for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
-  if (fields < table_.count && !empty) tally_.take(Kind::ShortLine);  // counted per item, never listed
-  if (empty && tally_.take(Kind::EmptyLine)) {
-    CheckFinding f = at(Kind::EmptyLine, line, -1);
-    report(f);
-  }
-  if (quoteOpen && tally_.take(Kind::OpenQuote)) {
-    CheckFinding f = at(Kind::OpenQuote, line, -1);
-    f.numbers[0] = static_cast<std::int64_t>(line) + 1;
-    report(f);
-  }
+  if (fields < table_.count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
+  if (empty && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
+  if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
   hintsAtRecordEnd(line, fields);
   if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
   watch();
@@ -465,27 +457,27 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
 
 void InputCheck::error(const Finding& finding, std::uint64_t position) {
   scrubbed();
+  strayIndex_ = -1;  // the field never reaches its writer
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
   const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
-  CheckFinding f = at(Kind::Error, static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1);
-  f.tavrenso = finding;
+  Error stop{finding};
   if (!stopped_) {
     stopped_ = true;
     stopLine_ = static_cast<std::int32_t>(finding.line);
     recordsAtStop_ = records_;
     bytesAtStop_ = position;
-    f.numbers[0] = static_cast<std::int64_t>(records_);
-    f.numbers[1] = static_cast<std::int64_t>(bytesAtStop_);
+    stop.recordsBefore = static_cast<std::int64_t>(records_);
+    stop.bytesBefore = static_cast<std::int64_t>(bytesAtStop_);
     if (showRecords_ > shown_) {  // tavrenso writes no record after this one
       report_.recordsDone(shown_);
       shown_ = showRecords_;
       report_.release();
     }
   } else {
-    f.variant = 1;
+    stop.again = true;
   }
-  if (tally_.take(Kind::Error)) report(f);
+  if (tally_.take(kindOf<Error>)) report(static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1, stop);
 }
 
 void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
@@ -499,36 +491,20 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
   bool ctrlZ = false;
   if (input.endedAtCtrlZ()) {
     const TextReader::Remainder rest = input.readRemainder();
-    if (rest.bytes > 0 && tally_.take(Kind::CtrlZ)) {
+    if (rest.bytes > 0 && tally_.take(kindOf<CtrlZ>)) {
       ctrlZ = true;
-      CheckFinding f = at(Kind::CtrlZ, lastHadLineFeed_ ? lineNumber : lastLine_, -1);
-      f.numbers[0] = static_cast<std::int64_t>(rest.bytes);
-      f.numbers[1] = static_cast<std::int64_t>(rest.lineFeeds + (rest.endsInLineFeed ? 0 : 1));
-      report(f);
+      report(lastHadLineFeed_ ? lineNumber : lastLine_, -1,
+             CtrlZ{static_cast<std::int64_t>(rest.bytes),
+                   static_cast<std::int64_t>(rest.lineFeeds + (rest.endsInLineFeed ? 0 : 1))});
     }
   }
-  if (!ctrlZ && !lastHadLineFeed_ && tally_.take(Kind::NoLineFeed)) {
-    CheckFinding f = at(Kind::NoLineFeed, lastLine_, -1);
-    report(f);
+  if (!ctrlZ && !lastHadLineFeed_ && tally_.take(kindOf<NoLineFeed>)) report(lastLine_, -1, NoLineFeed{});
+  if (utf8Possible_ && utf8NonAscii_ && tally_.take(kindOf<Utf8>)) {
+    report(0, -1, Utf8{static_cast<std::int64_t>(withoutCp932Form_), bom_, withoutCp932List_, inputName_});
   }
-  if (utf8Possible_ && utf8NonAscii_ && tally_.take(Kind::Utf8)) {
-    CheckFinding f = at(Kind::Utf8, 0, -1);
-    f.numbers[0] = static_cast<std::int64_t>(withoutCp932Form_);
-    f.numbers[1] = bom_ ? 1 : 0;
-    f.text = withoutCp932List_;
-    f.text2 = inputName_;
-    report(f);
-  }
-  if (tabHint_ && tabLines_ > 0 && tally_.take(Kind::HintTab)) {
-    CheckFinding f = at(Kind::HintTab, 0, -1);
-    report(f);
-  }
-  if (!settings_.quoted && quotedLooking_ > 0 && tally_.take(Kind::HintQuote)) {
-    CheckFinding f = at(Kind::HintQuote, 0, -1);
-    f.numbers[0] = static_cast<std::int64_t>(quotedLooking_);
-    f.numbers[1] = quotedLine_;
-    f.numbers[2] = quotedItem_;
-    report(f);
+  if (tabHint_ && tabLines_ > 0 && tally_.take(kindOf<HintTab>)) report(0, -1, HintTab{});
+  if (!settings_.quoted && quotedLooking_ > 0 && tally_.take(kindOf<HintQuote>)) {
+    report(0, -1, HintQuote{static_cast<std::int64_t>(quotedLooking_), quotedLine_, quotedItem_});
   }
 }
 

@@ -22,10 +22,10 @@ class Tally {
   explicit Tally(std::uint64_t max) : max_(max) {}
   // Counts one finding of the kind; true when it is to be listed.
   bool take(Kind kind) {
-    const std::uint64_t seen = ++counts_[static_cast<std::size_t>(kind)];
+    const std::uint64_t seen = ++counts_[kind];
     return max_ == 0 || seen <= max_;
   }
-  void add(Kind kind, std::uint64_t count) { counts_[static_cast<std::size_t>(kind)] += count; }
+  void add(Kind kind, std::uint64_t count) { counts_[kind] += count; }
   const std::array<std::uint64_t, kKinds>& counts() const { return counts_; }
   std::uint64_t max() const { return max_; }
 
@@ -48,6 +48,7 @@ class InputCheck final : public ConversionListener {
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
   void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
+  void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
@@ -62,8 +63,8 @@ class InputCheck final : public ConversionListener {
   bool anyFinding() const { return anyFinding_; }
 
  private:
-  void report(CheckFinding& finding);
-  CheckFinding at(Kind kind, std::int32_t line, int index) const;
+  // index: the item's, or -1 for a finding of the line or the input.
+  void report(std::int32_t line, int index, FindingDetails details);
   // Kept out of field(), whose plain path then saves and restores next to no registers,
   // a large part of its cost per field otherwise (bench/README.md).
   [[gnu::noinline]] void fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
@@ -76,11 +77,12 @@ class InputCheck final : public ConversionListener {
                             std::size_t skip);
   void checkUtf8(const unsigned char* text, std::size_t length);
   void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
-                const unsigned char* text, std::size_t textLength, int variant);
+                const unsigned char* text, std::size_t textLength, Cut::Form form);
   void checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void scrubbed();
+  void strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void watchHints(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void hintsAtRecordEnd(std::int32_t line, int fields);
   void show(int index, const unsigned char* text, std::size_t length);
@@ -124,12 +126,18 @@ class InputCheck final : public ConversionListener {
   int pendingXIndex_ = -1;
   std::uint64_t pendingXNotices_ = 0;
 
+  // Quotes the scanner dropped from the field it is reading.
+  std::int32_t strayLine_ = 0;
+  int strayIndex_ = -1;
+  bool strayOpens_ = false;
+  std::int64_t strayCount_ = 0;
+
   // Is the input UTF-8 after all?
   bool utf8Possible_ = true;
   bool utf8NonAscii_ = false;
   bool bom_ = false;
   std::uint64_t withoutCp932Form_ = 0;
-  std::string withoutCp932List_;  // UTF-8, the first few
+  std::vector<std::string> withoutCp932List_;  // UTF-8, the first few
 
   // Hints.
   bool tabHint_ = true;

@@ -15,7 +15,7 @@ constexpr std::size_t kBlocks = 4;
 // A field is the one event of every few bytes of input: it takes 4 bytes before its own
 // (its line is the last one named by a Line event), so that the relay is not the slower side
 // of the two threads (bench/README.md).
-enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice };
+enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped };
 
 struct FieldEvent {
   std::uint8_t index;    // an item index, below kMaxItems
@@ -35,6 +35,11 @@ struct ErrorEvent {
 struct NoticeEvent {
   std::int32_t line;
   std::int32_t item;
+};
+struct QuoteDroppedEvent {
+  std::int32_t line;
+  int index;
+  bool opensQuotes;
 };
 
 template <class T>
@@ -107,6 +112,10 @@ void Relay::notice(std::int32_t line, std::int32_t item) {
   put(room(1 + sizeof(NoticeEvent)), Event::Notice, NoticeEvent{line, item});
 }
 
+void Relay::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
+  put(room(1 + sizeof(QuoteDroppedEvent)), Event::QuoteDropped, QuoteDroppedEvent{line, index, opensQuotes});
+}
+
 void Relay::close() {
   const std::lock_guard<std::mutex> lock(mutex_);
   full_.push_back(std::move(current_));
@@ -158,6 +167,11 @@ void Relay::replay(const Block& block, ConversionListener& listener, std::int32_
       case Event::Notice: {
         const auto n = take<NoticeEvent>(at);
         listener.notice(n.line, n.item);
+        break;
+      }
+      case Event::QuoteDropped: {
+        const auto q = take<QuoteDroppedEvent>(at);
+        listener.quoteDropped(q.line, q.index, q.opensQuotes);
         break;
       }
     }

@@ -24,6 +24,7 @@ class ConversionListener {
   // position: the bytes the conversion had written when it met the error.
   virtual void error(const Finding& finding, std::uint64_t position) = 0;
   virtual void notice(std::int32_t line, std::int32_t item) = 0;
+  virtual void quoteDropped(std::int32_t line, int index, bool opensQuotes) = 0;
 
  protected:
   ~ConversionListener() = default;
@@ -38,6 +39,7 @@ class Relay final : public ConversionObserver, public NoticeSink {
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
   void error(const Finding& finding) override;
   void notice(std::int32_t line, std::int32_t item) override;
+  void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
   // The conversion has ended: the last block goes over.
   void close();
 

@@ -2,8 +2,10 @@
 
 #include "check/report.h"
 
-#include "textio/console_line.h"
+#include <variant>
+
 #include "codepage/cp932.h"
+#include "textio/console_line.h"
 
 namespace tavrenso::check {
 
@@ -11,156 +13,20 @@ namespace {
 
 constexpr const char* kGetaMark = "\x81\xac";  // 〓: stands for a byte that is no character
 
-std::string number(std::int64_t n) { return std::to_string(n); }
-std::string number(std::uint64_t n) { return std::to_string(n); }
-
-// A count with its noun in English; the number alone in Japanese, whose texts carry the counter.
-std::string counted(std::int64_t n, const txt::Noun& noun, bool ja) {
-  if (ja) return number(n);
-  return number(n) + " " + (n == 1 ? noun.one : noun.many);
-}
-std::string counted(std::uint64_t n, const txt::Noun& noun, bool ja) { return counted(static_cast<std::int64_t>(n), noun, ja); }
-
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-std::string hexByte(unsigned char b) { return {kHexDigits[b >> 4], kHexDigits[b & 15]}; }
-
-std::string hexBytes(const std::string& bytes) {
-  std::string out;
-  for (const char byte : bytes) {
-    if (!out.empty()) out += ' ';
-    out += hexByte(static_cast<unsigned char>(byte));
-  }
-  return out;
-}
-
 std::string rightAligned(const std::string& text, std::size_t width) {
   return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string letter(const ItemDef& def) {
-  if (def.type >= 0x21 && def.type <= 0x7E) return std::string(1, static_cast<char>(def.type));
-  return readable(std::string(1, static_cast<char>(def.type)));
+// A definition line without its line end.
+std::string withoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
 }
-
-// A field of the data as the report shows it between quotes.
-std::string quoted(const std::string& cp932) { return readable(cp932); }
 
 }  // namespace
 
-std::string readable(const std::string& cp932) {
-  std::string out;
-  const auto* text = reinterpret_cast<const unsigned char*>(cp932.data());
-  for (std::size_t i = 0; i < cp932.size();) {
-    const unsigned char b = text[i];
-    if (b < 0x20 || b == 0x7F) {
-      if (b == '\t') {
-        out += "\\t";
-      } else if (b == '\n') {
-        out += "\\n";
-      } else {
-        out += "\\x" + hexByte(b);
-      }
-      ++i;
-      continue;
-    }
-    char32_t c = 0;
-    i += decodeCp932(text + i, cp932.size() - i, c);
-    appendUtf8(out, c);
-  }
-  return out;
-}
-
-std::string nameText(const char* name) {
-  std::string bytes(name);
-  bool nonAscii = false;
-  if (isUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nonAscii)) return bytes;
-  return readable(bytes);
-}
-
-std::string tavrensoMessage(const Finding& finding) {
-  if (finding.message == nullptr) return {};
-  std::string text;
-  TextWriter writer;
-  writer.openMemory(&text, 0);
-  writer.setMessageForm(MessageForm::Utf8);
-  writeFinding(writer, finding);
-  writer.close();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 std::string describe(const CheckFinding& f, bool ja) {
-  const std::string item = number(static_cast<std::int64_t>(f.item));
-  const std::string width = number(static_cast<std::int64_t>(f.def.width));
-  const auto n = [&](int k) { return number(f.numbers[k]); };
-  switch (f.kind) {
-    case Kind::WidthZero: {
-      static constexpr const Text* kReasons[] = {&txt::kBlankBeforeComma, &txt::kNoComma, &txt::kNoDigits,
-                                                 &txt::kWrittenZero};
-      return fill(txt::kWidthZero, ja, {item, fill(*kReasons[f.variant], ja)});
-    }
-    case Kind::WidthNegative: return fill(txt::kWidthNegative, ja, {item, width});
-    case Kind::WidthOdd: return fill(txt::kWidthOdd, ja, {item, width});
-    case Kind::WidthNotAsWritten:
-      if (f.variant == 0) return fill(txt::kWidthTrailing, ja, {item, width, quoted(f.text2)});
-      return fill(txt::kWidthWraps, ja,
-                  {item, width, f.numbers[0] > 0 ? fill(txt::kManyDigits, ja, {n(0)}) : f.text2});
-    case Kind::TooManyItems: return fill(txt::kTooManyItems, ja, {tavrensoMessage(f.tavrenso)});
-    case Kind::BadType:
-      if (f.variant == 1) return fill(txt::kEmptyItemLine, ja, {item, tavrensoMessage(f.tavrenso)});
-      return fill(txt::kBadType, ja, {item, letter(f.def), tavrensoMessage(f.tavrenso)});
-    case Kind::DefinitionStops: return fill(txt::kDefinitionStops, ja, {tavrensoMessage(f.tavrenso)});
-    case Kind::NoItems: return fill(txt::kNoItems, ja);
-    case Kind::Cut:
-      if (f.variant == 0) return fill(txt::kCut, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text)});
-      return fill(txt::kCutConverted, ja,
-                  {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text),
-                   fill(f.variant == 1 ? txt::kFullWidth : txt::kHalfWidth, ja)});
-    case Kind::CutSplit:
-      return fill(txt::kCutSplit, ja, {counted(f.numbers[0], txt::kBytes, ja), n(2), quoted(f.text3), quoted(f.text)});
-    case Kind::NumberCut:
-      return fill(txt::kNumberCut, ja, {quoted(f.text2), counted(f.numbers[2], txt::kBytes, ja), quoted(f.text)});
-    case Kind::Scrub: {
-      std::string characters;
-      const auto* bytes = reinterpret_cast<const unsigned char*>(f.text.data());
-      for (std::size_t i = 0; i + 1 < f.text.size(); i += 2) {
-        if (!characters.empty()) characters += ja ? "、" : ", ";
-        characters += readable(std::string(reinterpret_cast<const char*>(bytes + i), 2));
-      }
-      return fill(txt::kScrub, ja, {n(0), characters});
-    }
-    case Kind::Nul: return fill(txt::kNul, ja, {n(0), counted(f.numbers[1], txt::kBytes, ja)});
-    case Kind::Error:
-      if (f.variant == 0) {
-        return fill(txt::kStopsHere, ja,
-                    {tavrensoMessage(f.tavrenso), counted(f.numbers[0], txt::kRecords, ja), counted(f.numbers[1], txt::kBytes, ja)});
-      }
-      return fill(txt::kStopsHereToo, ja, {tavrensoMessage(f.tavrenso)});
-    case Kind::ShortLine: return {};  // counted, never listed
-    case Kind::NoLineFeed: return fill(txt::kNoLineFeed, ja);
-    case Kind::Bom: return fill(txt::kBom, ja);
-    case Kind::NotShiftJis: {
-      static constexpr const Text* kWordings[] = {&txt::kNotCharacter, &txt::kNoTrail, &txt::kUnassigned};
-      const std::string more = f.numbers[1] > 0 ? fill(txt::kMoreInField, ja, {n(1)}) : std::string();
-      return fill(*kWordings[f.variant], ja, {n(0), hexBytes(f.text), more});
-    }
-    case Kind::Utf8: {
-      const std::string bom = f.numbers[1] != 0 ? fill(txt::kUtf8Bom, ja) : std::string();
-      const std::string forms = f.numbers[0] == 0 ? fill(txt::kUtf8AllFit, ja)
-                                                  : fill(txt::kUtf8NoForm, ja, {n(0), f.text});
-      return fill(txt::kUtf8, ja, {nameText(f.text2.c_str()), bom, forms});
-    }
-    case Kind::OpenQuote: return fill(txt::kOpenQuote, ja, {n(0)});
-    case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {counted(f.numbers[0], txt::kBytes, ja), counted(f.numbers[1], txt::kLines, ja)});
-    case Kind::EmptyLine: return fill(txt::kEmptyLine, ja);
-    case Kind::NotANumber:
-      return fill(f.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {quoted(f.text), quoted(f.text2)});
-    case Kind::HintTab: return fill(txt::kHintTab, ja);
-    case Kind::HintQuote: return fill(txt::kHintQuote, ja, {n(0), n(1), n(2)});
-    case Kind::HintHeader: return fill(txt::kHintHeader, ja, {quoted(f.text)});
-  }
-  return {};
+  return std::visit([&](const auto& details) { return details.describe(f, ja); }, f.details);
 }
 
 // ---------------------------------------------------------------------------- shared
@@ -210,7 +76,7 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
   const bool ja = form().japanese;
   const std::string name = nameText(definitionName);
   write(fill(txt::kLayoutHead, ja,
-             {name, counted(static_cast<std::int64_t>(rows.size()), txt::kItems, ja), counted(recordLength, txt::kBytes, ja),
+             {name, counted(static_cast<std::int64_t>(rows.size()), noun::kItems, ja), counted(recordLength, noun::kBytes, ja),
               number(recordLength - 2)}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
@@ -276,11 +142,10 @@ void TextReport::beginInput(const char* inputName, const Settings& settings) {
 void TextReport::finding(const CheckFinding& f) {
   const bool ja = form().japanese;
   std::string where;
-  if (info(f.kind).section == Section::Definition) {
-    std::string line = f.text;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (info(f.kind()).section == Section::Definition) {
     where = f.line == 0 ? fill(txt::kAtInput, ja)
-                        : fill(txt::kAtDefinitionLine, ja, {number(static_cast<std::int64_t>(f.line)), readable(line)});
+                        : fill(txt::kAtDefinitionLine, ja,
+                               {number(static_cast<std::int64_t>(f.line)), readable(withoutLineEnd(f.definitionText))});
   } else if (f.item > 0) {
     where = fill(txt::kAtLineItem, ja,
                  {number(static_cast<std::int64_t>(f.line)), number(static_cast<std::int64_t>(f.item)), letter(f.def),
@@ -308,7 +173,7 @@ std::string countsText(const Summary& s, bool ja, bool changesOnly) {
     if (count == 0 || (changesOnly && !kind.changesData)) continue;
     if (!text.empty()) text += ja ? "、" : ", ";
     const std::string label = fill(kind.label, ja);
-    const bool listedAll = changesOnly || s.max == 0 || count <= s.max || static_cast<Kind>(k) == Kind::ShortLine;
+    const bool listedAll = changesOnly || s.max == 0 || count <= s.max || static_cast<Kind>(k) == kindOf<ShortLine>;
     text += listedAll ? fill(txt::kCount, ja, {label, number(count)})
                       : fill(txt::kCountListed, ja, {label, number(count), number(s.max)});
   }
@@ -353,12 +218,12 @@ void TextReport::summary(const Summary& s) {
   }
   const std::string counts = countsText(s, ja, false);
   write(counts.empty() ? fill(txt::kCountsNone, ja) : fill(txt::kCounts, ja, {counts}));
-  if (s.counts[static_cast<std::size_t>(Kind::ShortLine)] > 0) {
-    write(fill(txt::kShortLines, ja, {number(s.counts[static_cast<std::size_t>(Kind::ShortLine)])}));
+  if (s.counts[kindOf<ShortLine>] > 0) {
+    write(fill(txt::kShortLines, ja, {number(s.counts[kindOf<ShortLine>])}));
   }
   if (s.inputChecked) {
-    const std::string records = counted(s.records, txt::kRecords, ja);
-    const std::string bytes = counted(s.outputBytes, txt::kBytes, ja);
+    const std::string records = counted(s.records, noun::kRecords, ja);
+    const std::string bytes = counted(s.outputBytes, noun::kBytes, ja);
     if (!s.stops) {
       write(fill(txt::kWrites, ja, {records, bytes}));
     } else if (s.stopLine != 0) {
@@ -374,77 +239,7 @@ void TextReport::summary(const Summary& s) {
 
 namespace {
 
-std::string jsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      out += "\\u00" + hexByte(c);
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-// Bytes of the data twice: decoded, each byte that is no character as U+FFFD, and as hex.
-std::string jsonData(const char* key, const std::string& cp932) {
-  const std::string decoded = cp932ToUtf8(reinterpret_cast<const unsigned char*>(cp932.data()), cp932.size());
-  return ",\"" + std::string(key) + "\":" + jsonString(decoded) + ",\"" + key + "-hex\":" + jsonString(hexBytes(cp932));
-}
-
 std::string jsonNumber(const char* key, std::int64_t n) { return ",\"" + std::string(key) + "\":" + number(n); }
-
-// What text, text2 and text3 hold for each kind, by the names JSON gives them.
-struct DataKeys {
-  const char* text;
-  const char* text2;
-  const char* text3;
-};
-
-DataKeys dataKeys(Kind kind) {
-  switch (info(kind).section) {
-    case Section::Definition: return {"definition-line", "written", nullptr};
-    default: break;
-  }
-  switch (kind) {
-    case Kind::Cut: return {"lost", "field", nullptr};
-    case Kind::CutSplit: return {"lost", "field", "split"};
-    case Kind::NumberCut: return {"written", "field", nullptr};
-    case Kind::Scrub: return {"characters", "field", nullptr};
-    case Kind::Nul: return {"field", nullptr, nullptr};
-    case Kind::NotShiftJis: return {"bytes", "field", nullptr};
-    case Kind::NotANumber: return {"field", "written", nullptr};
-    case Kind::HintHeader: return {"line-text", nullptr, nullptr};
-    default: return {nullptr, nullptr, nullptr};
-  }
-}
-
-// Each kind's numbers by name.
-struct NumberKeys {
-  const char* keys[3];
-};
-
-NumberKeys numberKeys(Kind kind) {
-  switch (kind) {
-    case Kind::Cut:
-    case Kind::CutSplit:
-    case Kind::NumberCut: return {{"bytes", "field-bytes", "kept-bytes"}};
-    case Kind::Scrub: return {{"count", nullptr, nullptr}};
-    case Kind::Nul: return {{"at-byte", "dropped-bytes", nullptr}};
-    case Kind::Error: return {{"records-before", "bytes-before", nullptr}};
-    case Kind::NotShiftJis: return {{"at-byte", "more-in-field", nullptr}};
-    case Kind::Utf8: return {{"without-cp932-form", "byte-order-mark", nullptr}};
-    case Kind::OpenQuote: return {{"next-line", nullptr, nullptr}};
-    case Kind::CtrlZ: return {{"bytes-after", "lines-after", nullptr}};
-    case Kind::HintQuote: return {{"count", "first-line", "first-item"}};
-    case Kind::WidthNotAsWritten: return {{"digits", nullptr, nullptr}};
-    default: return {{nullptr, nullptr, nullptr}};
-  }
-}
 
 const char* sectionName(Section section) {
   switch (section) {
@@ -483,37 +278,35 @@ void JsonReport::record(const ShownRecord& record) {
   for (const ShownItem& shown : record.items) {
     if (item > 0) line += ",";
     line += "{\"item\":" + number(static_cast<std::int64_t>(++item));
-    line += shown.tooWide ? jsonNumber("bytes", shown.def.width) : jsonData("text", shown.bytes);
+    JsonKeys keys(line);
+    if (shown.tooWide) {
+      keys.number("bytes", shown.def.width);
+    } else {
+      keys.data("text", shown.bytes);
+    }
     line += "}";
   }
   writeRecordText(line + "]}\n");
 }
 
 void JsonReport::finding(const CheckFinding& f) {
-  const KindInfo& kind = info(f.kind);
+  const KindInfo& kind = info(f.kind());
   std::string line = "{\"type\":\"finding\",\"kind\":" + jsonString(kind.name) +
                      ",\"section\":" + jsonString(sectionName(kind.section)) +
                      ",\"changes-data\":" + (kind.changesData ? "true" : "false");
-  if (f.line != 0) line += jsonNumber("line", f.line);
+  JsonKeys keys(line);
+  const bool definition = kind.section == Section::Definition;
+  if (f.line != 0) keys.number(definition ? "definition-line" : "line", f.line);
   if (f.item != 0) {
-    line += jsonNumber("item", f.item) + ",\"letter\":" + jsonString(jsonLetter(f.def)) + jsonNumber("width", f.def.width);
+    keys.number("item", f.item);
+    keys.string("letter", jsonLetter(f.def));
+    keys.number("width", f.def.width);
   }
+  if (definition && f.line != 0) keys.data("definition-text", withoutLineEnd(f.definitionText));
   std::string message = describe(f, false);
   while (!message.empty() && message.back() == '\n') message.pop_back();
-  line += ",\"message\":" + jsonString(message);
-  if (f.tavrenso) line += ",\"tavrenso\":" + jsonString(tavrensoMessage(f.tavrenso));
-  const DataKeys data = dataKeys(f.kind);
-  if (f.kind == Kind::Utf8) {
-    line += ",\"characters\":" + jsonString(f.text);  // already UTF-8: taken from UTF-8 data
-  } else {
-    if (data.text != nullptr) line += jsonData(data.text, f.text);
-    if (data.text2 != nullptr && !f.text2.empty()) line += jsonData(data.text2, f.text2);
-    if (data.text3 != nullptr && !f.text3.empty()) line += jsonData(data.text3, f.text3);
-  }
-  const NumberKeys numbers = numberKeys(f.kind);
-  for (int k = 0; k < 3; ++k) {
-    if (numbers.keys[k] != nullptr) line += jsonNumber(numbers.keys[k], f.numbers[k]);
-  }
+  keys.string("message", message);
+  std::visit([&](const auto& details) { details.json(keys); }, f.details);
   write(line + "}\n");
 }
 

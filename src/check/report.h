@@ -148,17 +148,6 @@ class JsonReport final : public Report {
 // for JSON in English.
 std::string describe(const CheckFinding& finding, bool japanese);
 
-// Bytes of the data for a person to read: decoded from code page 932 (U+FFFD where a byte
-// is no character), control bytes as \t, \n or \xNN.
-std::string readable(const std::string& cp932);
-
-// A file name for a person to read: as it stands when it is UTF-8 (as names are on POSIX),
-// else decoded from code page 932 (a Japanese Windows hands names over in it).
-std::string nameText(const char* name);
-
-// The message tavrenso would print for a finding, in UTF-8, without its line end.
-std::string tavrensoMessage(const Finding& finding);
-
 // Why the check could not run, as the one JSON object its output holds then: the kind
 // ("usage", "definition-not-opened", "input-not-opened"), the message, the file it names.
 void writeJsonError(TextWriter& out, const char* kind, const std::string& message, const char* file, int status);

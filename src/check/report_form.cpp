@@ -16,9 +16,16 @@ std::optional<bool> japaneseLocale() {
   return std::nullopt;
 }
 
+MessageForm reportEncodingFor(FileHandle stream) {
+  if (const std::optional<MessageForm> chosen = messageFormOverride(std::getenv("TAVRENSO_MESSAGES"))) return *chosen;
+  if (stream == kNoFile) return MessageForm::ShiftJis;
+  if (isConsole(stream)) return MessageForm::Console;
+  return localeReadsUtf8() ? MessageForm::Utf8 : MessageForm::ShiftJis;
+}
+
 ReportForm chooseReportForm(FileHandle out) {
   ReportForm form;
-  form.encoding = messageFormFor(out);
+  form.encoding = reportEncodingFor(out);
   form.japanese = japaneseLocale().value_or(japaneseUserInterface());
   return form;
 }

@@ -200,12 +200,18 @@ class RecordScanner {
       onQuote();
     } else {
       storeByte(c);
-      if (state_ == ScanState::QuoteSeen) state_ = ScanState::Quoted;
+      if (state_ == ScanState::QuoteSeen) {
+        if constexpr (Observed) observer_->quoteDropped(sink_.lineNumber, itemIndex_, false);
+        state_ = ScanState::Quoted;
+      }
     }
   }
 
   void onQuote() {
     if (state_ == ScanState::Plain) {
+      if constexpr (Observed) {
+        if (fieldLength_ > 0) observer_->quoteDropped(sink_.lineNumber, itemIndex_, true);
+      }
       state_ = ScanState::Quoted;
     } else if (state_ == ScanState::Quoted) {
       state_ = ScanState::QuoteSeen;

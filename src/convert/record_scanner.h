@@ -26,6 +26,13 @@ class ConversionObserver {
   // An error that would end tavrenso there. The scanner then skips what is left of the line
   // and goes on with the next one, so one pass finds every error.
   virtual void error(const Finding& finding) = 0;
+  // With -q, a double quote of item index's field that the scanner drops without it opening or
+  // closing the field or standing doubled: one inside the quotes followed by anything else
+  // (opensQuotes false), or one after the field's first byte, which opens quotes there (true).
+  // Its field follows. Most observers need not hear it.
+  virtual void quoteDropped(std::int32_t line, int index, bool opensQuotes) {
+    static_cast<void>(line), static_cast<void>(index), static_cast<void>(opensQuotes);
+  }
 
  protected:
   ~ConversionObserver() = default;

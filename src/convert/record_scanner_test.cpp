@@ -196,7 +196,29 @@ struct Heard final : ConversionObserver {
   void error(const Finding& finding) override {
     log += "e" + std::to_string(finding.line) + "." + std::to_string(finding.item) + " ";
   }
+  void quoteDropped(std::int32_t line, int index, bool opensQuotes) override {
+    log += std::string(opensQuotes ? "o" : "d") + std::to_string(line) + "." + std::to_string(index) + " ";
+  }
 };
+
+// What an observer hears of a quoted conversion of input by items at a block size.
+std::string heardOf(const std::string& items, const std::string& input, std::size_t blockSize) {
+  Settings settings;
+  settings.quoted = true;
+  settings.table = tableOf(items);
+  std::string out, noticeText;
+  TextReader reader;
+  TextWriter output, noticeStream;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  output.openMemory(&out, 64);
+  noticeStream.openMemory(&noticeText, 0);
+  NoticeWriter notices(noticeStream);
+  ConversionSink sink{output, notices};
+  Conversion conversion{settings, reader, sink};
+  Heard heard;
+  convertRecords(conversion, &heard);
+  return heard.log;
+}
 
 TEST(RecordScanner, AnObservedScanGoesOnAfterEachError) {
   const std::string full(1025, 'x');
@@ -220,6 +242,28 @@ TEST(RecordScanner, AnObservedScanGoesOnAfterEachError) {
     EXPECT_EQ(1, first.line);
     EXPECT_EQ("f1.0=a f1.1=b e1.3 e2.1 e3.1 f4.0=q,r r4:1q f5.0=d f5.1=e r5:2 f6.0=last r6:1- ", heard.log)
         << "block " << size;
+  }
+}
+
+// A quote the scanner drops without its opening, closing or doubling the field's quotes is
+// heard before the field, at every block size (a whole field in a block takes the fast path,
+// which hands any such field to the byte-by-byte rules).
+TEST(RecordScanner, AnObserverHearsEachQuoteItDrops) {
+  struct QuoteCase {
+    const char* input;
+    const char* heard;
+  };
+  const QuoteCase cases[] = {
+      {"\"ab\"c\",x\n", "d1.0 f1.0=abc f1.1=x r1:2 "},
+      {"\"a\" ,\"b\",c\n", "d1.0 d1.0 f1.0=a ,b f1.1=c r1:2 "},
+      {"ab\"cd\",x\n", "o1.0 f1.0=abcd f1.1=x r1:2 "},
+      {"x,\"a\"\r b\"\n", "f1.0=x d1.1 f1.1=a b r1:2 "},  // the CR between vanishes first
+      {"\"a\"\"b\",\"c\"\r\n\"\",\"\"\"\"\n", "f1.0=a\"b f1.1=c r1:2 f2.0= f2.1=\" r2:2 "},  // none dropped
+  };
+  for (const QuoteCase& c : cases) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+      EXPECT_EQ(c.heard, heardOf("M5M5", c.input, size)) << c.input << " at block size " << size;
+    }
   }
 }
 

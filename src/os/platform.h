@@ -47,6 +47,9 @@ bool isCharacterDevice(FileHandle file);
 // terminal reads what its locale's codeset says, asked once a run (never so on Windows).
 bool isConsole(FileHandle file);
 bool isUtf8Terminal(FileHandle file);
+// The system reads text as UTF-8: on POSIX the codeset of the user's LC_CTYPE (asked once a run,
+// before any thread starts), on Windows the ANSI code page.
+bool localeReadsUtf8();
 // Writes a line of text to a console in one call; false when the console refused it. Where
 // there is no such console (POSIX), the line goes out as UTF-8.
 bool writeConsole(FileHandle file, std::u16string_view line);

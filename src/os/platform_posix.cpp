@@ -29,7 +29,7 @@ int consoleInput = -1;
 // The user's LC_CTYPE, asked once, when the standard streams open: setlocale is not safe
 // while other threads run. It stays in place afterwards, which changes nothing else: the tool reads and writes
 // bytes by its own tables and formats numbers itself, using no C library character class.
-bool localeReadsUtf8() {
+bool codesetIsUtf8() {
   static const bool utf8 = [] {
     if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
     const char* codeset = nl_langinfo(CODESET);
@@ -121,8 +121,11 @@ bool isCharacterDevice(FileHandle file) {
 
 bool isConsole(FileHandle) { return false; }
 
-// A stream that is no terminal never asks the locale, so a redirected run stays in the C locale.
-bool isUtf8Terminal(FileHandle file) { return ::isatty(fd(file)) == 1 && localeReadsUtf8(); }
+// A stream that is no terminal never asks the locale, so a redirected run of tavrenso stays in
+// the C locale.
+bool isUtf8Terminal(FileHandle file) { return ::isatty(fd(file)) == 1 && codesetIsUtf8(); }
+
+bool localeReadsUtf8() { return codesetIsUtf8(); }
 
 bool writeConsole(FileHandle file, std::u16string_view line) {
   const std::string bytes = utf16AsUtf8(line);

@@ -145,6 +145,8 @@ bool isConsole(FileHandle file) {
 
 bool isUtf8Terminal(FileHandle) { return false; }
 
+bool localeReadsUtf8() { return GetACP() == CP_UTF8; }
+
 bool writeConsole(FileHandle file, std::u16string_view line) {
   while (!line.empty()) {
     std::size_t chunk = std::min(line.size(), kMaxConsoleChunk);

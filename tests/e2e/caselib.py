@@ -149,7 +149,8 @@ def case(name, *, out, args=None, opts=(), defs=None, data=None, files=None, out
     files: more paths to lay out: content, DIR, Symlink(target) or Hardlink(target).
     output, out: the path to look at after the run and what it must hold (bytes or text, ABSENT,
     KEPT). Every other path laid out must be unchanged, and no other path may appear.
-    posix: the case needs a POSIX system (a device or /proc path, a name that is not UTF-8 text).
+    posix: the case needs a POSIX system (a device or /proc path, a name that is not UTF-8 text, a
+    locale read by its codeset).
     tty: a Terminal to run under instead of no terminal at all.
     env: environment variables for the run, a value of None removing one. TAVRENSO_MESSAGES is
     removed from every run unless env sets it."""

@@ -6,17 +6,7 @@ from caselib import OUT_IS_DEF, OUT_IS_IN, OUT_NOT_FOUND, Hardlink, Symlink
 from checklib import *
 
 VERSION = version()
-CHECK_USAGE = (
-    f"tavrenso-check {VERSION} -- what a tavrenso conversion would cut or change --\n"
-    "Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]\n"
-    "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p);\n"
-    "  the output file is never opened or created.\n"
-    "  --show N  the first N records as tavrenso writes them, item by item\n"
-    "  --max N   at most N findings of each kind (default 20; 0: all); the rest are counted\n"
-    "  --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary\n"
-    "  --help    this text        --version  the version\n"
-    "Exit status: 0 nothing would be lost or changed, 1 something would (or tavrenso would stop),\n"
-    "             2 the check could not run (usage, a file missing or unreadable)\n")
+CHECK_USAGE = check_text("kUsage", VERSION)  # from the list the check's own is generated from
 CLEAN = (
     "Layout of def: 1 item, record length 4 bytes (2 + CR LF)\n"
     "    item    type   width   start     end    line\n"

@@ -4,7 +4,8 @@ the Shift-JIS bytes anywhere else, TAVRENSO_MESSAGES to choose.
 
 One run writes both streams: an input named 入力 that cannot be read (a link to /proc/self/mem,
 which fails at offset 0) gives a report on standard output and a message on standard error, one
-of them on the terminal, so that a stream given the other's form fails.
+of them on the terminal. The check's text is for people wherever it goes, so under a UTF-8 locale
+the redirected stream reads UTF-8 too; only a Windows console takes another form.
 """
 
 from caselib import Symlink, Terminal
@@ -35,9 +36,9 @@ REPORT = (
 CANNOT_READ = f"tavrenso-check: the input file {INPUT} cannot be read\n"
 NAME = "定義.def"
 
-check("the report on the terminal, the message redirected", **UNREADABLE, stdout=utf8(REPORT), err=CANNOT_READ,
+check("the report on the terminal, the message redirected", **UNREADABLE, stdout=utf8(REPORT), err=utf8(CANNOT_READ),
       env=UTF8, tty=ON_OUT)
-check("the message on the terminal, the report redirected", **UNREADABLE, stdout=REPORT, err=utf8(CANNOT_READ),
+check("the message on the terminal, the report redirected", **UNREADABLE, stdout=utf8(REPORT), err=utf8(CANNOT_READ),
       env=UTF8, tty=ON_ERR)
 check("a terminal in the C locale gets the bytes", **UNREADABLE, stdout=REPORT, err=CANNOT_READ, tty=ON_OUT)
 check("sjis on a UTF-8 terminal", **UNREADABLE, stdout=REPORT, err=CANNOT_READ,
