@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "back/record_reader.h"
+#include "back/reverse_conversion.h"
 #include "back/run_back.h"
 #include "convert/item_writers.h"
 #include "convert/record_scanner.h"

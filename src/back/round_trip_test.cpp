@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "back/record_reader.h"
+#include "back/reverse_conversion.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
 #include "textio/test_support.h"

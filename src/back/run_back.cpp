@@ -3,7 +3,7 @@
 #include "back/run_back.h"
 
 #include "back/back_command.h"
-#include "back/record_reader.h"
+#include "back/reverse_conversion.h"
 
 namespace tavrenso {
 

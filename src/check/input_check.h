@@ -40,7 +40,7 @@ struct ByteClasses {
   bool digits;  // nothing but 0-9
 };
 
-class InputCheck final : public ConversionListener {
+class InputCheck final : public RelayListener {
  public:
   InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords, const char* inputName);
 

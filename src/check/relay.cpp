@@ -123,7 +123,7 @@ void Relay::close() {
   changed_.notify_all();
 }
 
-void Relay::deliver(ConversionListener& listener) {
+void Relay::deliver(RelayListener& listener) {
   std::int32_t line = 0;
   for (;;) {
     Block block;
@@ -141,7 +141,7 @@ void Relay::deliver(ConversionListener& listener) {
   }
 }
 
-void Relay::replay(const Block& block, ConversionListener& listener, std::int32_t& line) {
+void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& line) {
   const unsigned char* at = block.bytes.get();
   const unsigned char* const end = at + block.used;
   while (at < end) {

@@ -17,7 +17,7 @@
 namespace tavrenso::check {
 
 // What the check's thread hears, in the order the conversion met it.
-class ConversionListener {
+class RelayListener {
  public:
   virtual void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) = 0;
   virtual void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) = 0;
@@ -27,7 +27,7 @@ class ConversionListener {
   virtual void quoteDropped(std::int32_t line, int index, bool opensQuotes) = 0;
 
  protected:
-  ~ConversionListener() = default;
+  ~RelayListener() = default;
 };
 
 class Relay final : public ConversionObserver, public NoticeSink {
@@ -44,7 +44,7 @@ class Relay final : public ConversionObserver, public NoticeSink {
   void close();
 
   // The check's side: hands every event to the listener until the conversion has closed.
-  void deliver(ConversionListener& listener);
+  void deliver(RelayListener& listener);
 
  private:
   struct Block {
@@ -54,7 +54,7 @@ class Relay final : public ConversionObserver, public NoticeSink {
   unsigned char* room(std::size_t size);
   void passOn();
   // line: the line of the fields that follow, kept from block to block.
-  static void replay(const Block& block, ConversionListener& listener, std::int32_t& line);
+  static void replay(const Block& block, RelayListener& listener, std::int32_t& line);
 
   // The conversion's side, written at every event, on cache lines of its own: the check's
   // side writes nothing here between blocks.

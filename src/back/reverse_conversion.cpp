@@ -1,6 +1,6 @@
 // The reverse conversion's one pass over its input.
 
-#include "back/record_reader.h"
+#include "back/reverse_conversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The reverse conversion in process: records read whole whatever the reader's block size, the
 // record checks with their numbers and offsets, and the lines written before a stop.
 
-#include "back/record_reader.h"
+#include "back/reverse_conversion.h"
 
 #include <gtest/gtest.h>
 
