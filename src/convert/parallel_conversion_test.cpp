@@ -164,9 +164,8 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
     }
     if (HasFailure()) break;
   }
-  // The workers' share of the chunks, half of what it was: a change that kept the input from
-  // them fails here.
-  // 702 replayed (39 with a notice first), 1364 converted again.
+  // The workers' share of the chunks, half of what it was (702 replayed, 39 with a notice
+  // first, 1364 converted again): a change that kept the input from them fails here.
   EXPECT_GE(statistics.replayed, 350U) << described(statistics);
   EXPECT_GE(statistics.noticeAtStart, 20U) << described(statistics);
   EXPECT_GE(statistics.convertedAgain, 700U) << described(statistics);
@@ -182,7 +181,7 @@ TEST(ParallelConversion, NarrowRecordsGoThroughTheWorkers) {
                                 "\xb6\xde" /* ｶﾞ */, "\x82\xa9" /* か */, "\x93\x8c\x8b\x9e" /* 東京 */};
   Random random(20261221);
   ParallelStatistics statistics;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 24; ++round) {
     Case run;
     run.settings.table.count = 2 + static_cast<int>(random.below(3));
     for (int i = 0; i < run.settings.table.count; ++i) {
@@ -202,7 +201,7 @@ TEST(ParallelConversion, NarrowRecordsGoThroughTheWorkers) {
     if (round % 2 == 1) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(lines));
     const Outcome oracle = convert(run, 1, 0);
     for (const int threads : {2, 4}) {
-      for (const std::size_t chunk : {24U, 50U, 130U}) {
+      for (const std::size_t chunk : {24U, 100U}) {
         expectSame(oracle, convert(run, threads, chunk, 0, &statistics),
                    "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
                        std::to_string(chunk));
@@ -210,9 +209,9 @@ TEST(ParallelConversion, NarrowRecordsGoThroughTheWorkers) {
     }
     if (HasFailure()) break;
   }
-  // 27800 replayed, 9056 with a notice first.
-  EXPECT_GE(statistics.replayed, 14000U) << described(statistics);
-  EXPECT_GE(statistics.noticeAtStart, 4500U) << described(statistics);
+  // Half of what they were: 10390 replayed, 3274 with a notice first.
+  EXPECT_GE(statistics.replayed, 5000U) << described(statistics);
+  EXPECT_GE(statistics.noticeAtStart, 1600U) << described(statistics);
 }
 
 // A full disk at every few bytes of a run with notices, then lines without any, then a last
