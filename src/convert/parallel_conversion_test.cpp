@@ -172,13 +172,13 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
 }
 
 // Hundreds of narrow records in chunks that hold a few lines each, so that the workers convert
-// nearly all of the input and the writer replays it: an X item first, whose kanji are
-// notices, before any output byte where a chunk begins with one; now and then a line with
-// one field too many; and half of them starting near the end of the line counter, which wraps
-// as it does on one thread.
+// nearly all of the input and the writer replays it: an X item first, where a kanji (which has
+// no half-width form) gives a notice before any output byte of its record, and so of its chunk
+// where the chunk begins with that line; now and then a line with one field too many; and half
+// of the runs starting near the end of the line counter, which wraps as it does on one thread.
 TEST(ParallelConversion, NarrowRecordsGoThroughTheWorkers) {
-  const std::string fields[] = {"",          "a",          "Bc",          "\x93\x8c" /* 東 */,
-                                "\xb6\xde" /* ｶﾞ */, "\x82\xa9" /* か */, "\x93\x8c\x8b\x9e" /* 東京 */};
+  // 東, ｶﾞ, か, 東京
+  const std::string fields[] = {"", "a", "Bc", "\x93\x8c", "\xb6\xde", "\x82\xa9", "\x93\x8c\x8b\x9e"};
   Random random(20261221);
   ParallelStatistics statistics;
   for (int round = 0; round < 24; ++round) {
