@@ -197,18 +197,20 @@ class FieldJudge final : public ConversionObserver {
   const bool quoted_;
 };
 
+// Status 1 as well where the records would pass kMaxBytes: a few thousand empty lines of an
+// item of a megabyte are gigabytes of records.
 Outcome convertInMemory(const Settings& settings, const std::string& text, ConversionObserver* observer) {
   Outcome o;
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 61);
   TextWriter output, noticeText;
-  output.openMemory(&o.output, 4096);
+  output.openMemory(&o.output, 4096, static_cast<std::size_t>(kMaxBytes));
   noticeText.openMemory(&o.notices, 0);
   NoticeWriter notices(noticeText);
   ConversionSink sink{output, notices};
   Conversion conversion{settings, reader, sink};
-  o.status = convertRecords(conversion, observer) ? 1 : 0;
-  output.close();
+  const bool failed = static_cast<bool>(convertRecords(conversion, observer));
+  o.status = !output.close() || failed ? 1 : 0;
   return o;
 }
 
@@ -222,7 +224,6 @@ void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition,
   FieldJudge judge(settings);
   const Outcome records = convertInMemory(settings, text, &judge);
   if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
-  if (static_cast<std::int64_t>(records.output.size()) > kMaxBytes) return;
   const Outcome lines = reverseInMemory(settings, {}, false, records.output, kSizes[sizes & 7],
                                         kSizes[(sizes >> 3) & 7]);
   reported = &lines;

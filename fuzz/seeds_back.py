@@ -49,6 +49,9 @@ SEEDS = {
     # Found by the fuzzer: half width turns a full-width comma into the delimiter, which
     # tavrenso-back without -q refuses, so the round trip does not apply to it.
     "round_trip_x_makes_a_comma": (ROUND, sizes(1, 2), b"M,3\nX,4\n", sjis("ab,Ｂ，Ｃ\n")),
+    # Found by the fuzzer: records of a megabyte for thousands of empty lines are gigabytes,
+    # which the round trip must not hold in memory.
+    "round_trip_gigabytes_of_records": (ROUND, sizes(7, 7), b"M,1000000\n", b"\n" * 3000),
 }
 
 if __name__ == "__main__":

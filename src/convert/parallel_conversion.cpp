@@ -117,8 +117,10 @@ std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
 
 class Pipeline {
  public:
-  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter)
+  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter,
+           ParallelStatistics* statistics)
       : conversion_(conversion),
+        statistics_(statistics),
         threads_(threads),
         chunkBytes_(chunkBytes),
         threadsAfter_(threadsAfter),
@@ -147,6 +149,7 @@ class Pipeline {
   Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
 
   Conversion& conversion_;
+  ParallelStatistics* const statistics_;  // the writer's
   const int threads_;
   const std::size_t chunkBytes_;
   const std::uint64_t threadsAfter_;
@@ -361,8 +364,13 @@ void Pipeline::convertChunk(Chunk& chunk) const {
 
 Finding Pipeline::writeChunk(Chunk& chunk) {
   if (chunk.end == ChunkEnd::NoLineFeed) {
+    if (statistics_ != nullptr) ++statistics_->handedOn;
     stop();  // the reader has handed the input over; the rest is this thread's
     return convertHere(chunk, conversion_.input, true);
+  }
+  if (statistics_ != nullptr && chunk.length != 0) {
+    ++(chunk.converted ? statistics_->replayed : statistics_->convertedAgain);
+    if (chunk.converted && !chunk.notices.empty() && chunk.notices.front().offset == 0) ++statistics_->noticeAtStart;
   }
   TextReader nothingMore;
   Finding found = chunk.converted ? replay(chunk) : convertHere(chunk, nothingMore, chunk.end != ChunkEnd::ReadFailure);
@@ -420,15 +428,15 @@ Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   if (plan.threads <= 1 || conversion.takenLength != 0 || !conversion.inputEndsHere) return convertRecords(conversion);
   std::size_t chunkBytes = plan.chunkBytes;
   // A chunk size asked for (tests, and the end-to-end runs on threads) brings the threads in
-  // after two chunks, so that small inputs reach them too.
-  std::uint64_t threadsAfter = 2 * std::uint64_t{chunkBytes};
+  // early, by default after the first chunk, so that inputs of two lines reach them too.
+  std::uint64_t threadsAfter = std::max<std::uint64_t>(plan.threadsAfter, 1);
   if (chunkBytes == 0) {
     chunkBytes = defaultChunkBytes(plan.threads);
     const std::int64_t size = regularFileSize(conversion.input.handle());
     if (size >= 0 && static_cast<std::uint64_t>(size) < kThreadsWorth) return convertRecords(conversion);
     threadsAfter = size >= 0 ? 0 : kThreadsWorth;
   }
-  Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter);
+  Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter, plan.statistics);
   return pipeline.convert();
 }
 

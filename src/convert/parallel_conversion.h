@@ -8,14 +8,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "convert/record_scanner.h"
 
 namespace tavrenso {
 
+// What became of the chunks of input that went to the workers, so that a test can tell that it
+// reached them: counted by the writer, a few additions per chunk.
+struct ParallelStatistics {
+  std::uint64_t replayed = 0;        // chunks written from a worker's memory,
+  std::uint64_t noticeAtStart = 0;   // ... of which the first notice came before any output byte
+  std::uint64_t convertedAgain = 0;  // chunks a worker gave up on, converted by the writer itself
+  std::uint64_t handedOn = 0;        // a line longer than a chunk: the rest went to one thread
+};
+
 struct ParallelPlan {
   int threads = 1;             // converting threads; 1: the sequential conversion
   std::size_t chunkBytes = 0;  // input bytes per chunk; 0: the size that keeps memory in budget
+  // With chunkBytes given: the input bytes this thread converts before the threads start, in
+  // whole chunks; 0: the first chunk.
+  std::uint64_t threadsAfter = 0;
+  ParallelStatistics* statistics = nullptr;  // added to, when given
 };
 
 // The converting threads when none are asked for: one per usable processor, up to the count
@@ -25,9 +39,9 @@ int automaticThreads(int usableProcessors);
 // Converts as convertRecords does and writes what it writes: the same output bytes, flushed at
 // the same points, the same notices in the same places between them, the same finding with the
 // same line number, and the line counter left where it leaves it. An input shorter than the
-// length that makes threads worth their start (with chunkBytes given: two chunks) is converted
-// on this thread alone; so is the rest of one from a line longer than a chunk on. The other
-// threads are ended before this returns.
+// length that makes threads worth their start (with chunkBytes given: the plan's threadsAfter)
+// is converted on this thread alone; so is the rest of one from a line longer than a chunk on.
+// The other threads are ended before this returns.
 Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan);
 
 }  // namespace tavrenso

@@ -56,10 +56,13 @@ void convertInto(const Case& run, const ParallelPlan& plan, std::string& output,
   outcome.status = failed ? 1 : 0;
 }
 
-Outcome convert(const Case& run, int threads, std::size_t chunkBytes) {
-  const ParallelPlan plan{threads, chunkBytes};
+// statistics, when given, counts the chunks of the first run (the streams apart).
+Outcome convert(const Case& run, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter = 0,
+                ParallelStatistics* statistics = nullptr) {
+  ParallelPlan plan{threads, chunkBytes, threadsAfter, statistics};
   Outcome o;
   convertInto(run, plan, o.output, o.notices, o.errors, o);
+  plan.statistics = nullptr;
   Outcome mixed;
   convertInto(run, plan, o.mixed, o.mixed, o.mixed, mixed);
   return o;
@@ -133,8 +136,15 @@ Settings randomSettings(Random& random) {
   return settings;
 }
 
+std::string described(const ParallelStatistics& s) {
+  return std::to_string(s.replayed) + " chunks replayed (" + std::to_string(s.noticeAtStart) +
+         " with a notice first), " + std::to_string(s.convertedAgain) + " converted again, " +
+         std::to_string(s.handedOn) + " handed on to one thread";
+}
+
 TEST(ParallelConversion, WritesWhatOneThreadWrites) {
   Random random(20261220);
+  ParallelStatistics statistics;
   for (int round = 0; round < 200; ++round) {
     Case run;
     run.settings = randomSettings(random);
@@ -145,13 +155,63 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
     const Outcome oracle = convert(run, 1, 0);
     for (const int threads : {2, 3, 8}) {
       for (const std::size_t chunk : {1U, 2U, 5U, 16U, 64U, 300U, 4096U}) {
-        expectSame(oracle, convert(run, threads, chunk),
+        // On 3 threads, this thread converts two chunks' worth before the threads start.
+        const std::uint64_t threadsAfter = threads == 3 ? 2 * std::uint64_t{chunk} : 0;
+        expectSame(oracle, convert(run, threads, chunk, threadsAfter, &statistics),
                    "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
                        std::to_string(chunk));
       }
     }
     if (HasFailure()) break;
   }
+  // The workers' share of the chunks, half of what it was (702 replayed, 39 with a notice
+  // first, 1364 converted again): a change that kept the input from them fails here.
+  EXPECT_GE(statistics.replayed, 350U) << described(statistics);
+  EXPECT_GE(statistics.noticeAtStart, 20U) << described(statistics);
+  EXPECT_GE(statistics.convertedAgain, 700U) << described(statistics);
+}
+
+// Hundreds of narrow records in chunks that hold a few lines each, so that the workers convert
+// nearly all of the input and the writer replays it: an X item first, where a kanji (which has
+// no half-width form) gives a notice before any output byte of its record, and so of its chunk
+// where the chunk begins with that line; now and then a line with one field too many; and half
+// of the runs starting near the end of the line counter, which wraps as it does on one thread.
+TEST(ParallelConversion, NarrowRecordsGoThroughTheWorkers) {
+  // 東, ｶﾞ, か, 東京
+  const std::string fields[] = {"", "a", "Bc", "\x93\x8c", "\xb6\xde", "\x82\xa9", "\x93\x8c\x8b\x9e"};
+  Random random(20261221);
+  ParallelStatistics statistics;
+  for (int round = 0; round < 24; ++round) {
+    Case run;
+    run.settings.table.count = 2 + static_cast<int>(random.below(3));
+    for (int i = 0; i < run.settings.table.count; ++i) {
+      const unsigned char type = i == 0 ? 'X' : static_cast<unsigned char>("MX9N"[random.below(4)]);
+      run.settings.table.entries[static_cast<std::size_t>(i)] = {type, 1 + static_cast<std::int32_t>(random.below(4))};
+    }
+    const std::uint32_t lines = 200 + random.below(400);
+    const std::uint32_t bad = random.below(3) == 0 ? random.below(lines) : lines;
+    for (std::uint32_t line = 0; line < lines; ++line) {
+      const int count = run.settings.table.count + (line == bad ? 1 : 0);
+      for (int i = 0; i < count; ++i) {
+        if (i > 0) run.input += ',';
+        run.input += fields[random.below(std::size(fields))];
+      }
+      run.input += '\n';
+    }
+    if (round % 2 == 1) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(lines));
+    const Outcome oracle = convert(run, 1, 0);
+    for (const int threads : {2, 4}) {
+      for (const std::size_t chunk : {24U, 100U}) {
+        expectSame(oracle, convert(run, threads, chunk, 0, &statistics),
+                   "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
+                       std::to_string(chunk));
+      }
+    }
+    if (HasFailure()) break;
+  }
+  // Half of what they were: 10390 replayed, 3274 with a notice first.
+  EXPECT_GE(statistics.replayed, 5000U) << described(statistics);
+  EXPECT_GE(statistics.noticeAtStart, 1600U) << described(statistics);
 }
 
 // A full disk at every few bytes of a run with notices, then lines without any, then a last
