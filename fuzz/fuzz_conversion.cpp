@@ -38,6 +38,7 @@
 #include "convert/width_tables.h"
 #include "tavrenso/run_tool.h"
 #include "setup/item_table.h"
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -119,12 +120,15 @@ void checkRecord(const ItemTable& table, const unsigned char* record, bool raw, 
   for (int i = 0; i < table.count; ++i) {
     const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
     const auto size = static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0));
-    if (def.type == 'X') {
+    const WidthConversion conversion = itemTypeOf(def.type)->conversion;
+    if (conversion == WidthConversion::ToHalfWidth) {
       for (std::size_t k = 0; k < size; ++k) check(!isLeadByte(item[k]), "an X item holds no double-byte character");
     }
     if (!raw) {
       check(endsOnWholeCharacter(item, size), "no item ends in the first half of a character");
-      if (def.type == 'N') check(!hasSingleByteLetter(item, size, false), "an N item holds no single-byte letter");
+      if (conversion == WidthConversion::ToFullWidth) {
+        check(!hasSingleByteLetter(item, size, false), "an N item holds no single-byte letter");
+      }
       if (upper) check(!hasSingleByteLetter(item, size, true), "-u leaves no single-byte a-z");
     }
     item += size;

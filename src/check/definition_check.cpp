@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso::check {
@@ -129,7 +130,9 @@ std::vector<CheckFinding> DefinitionCheck::findings(const ItemTable& table, cons
       f.text2 = written.trailing;
       found.push_back(f);
     }
-    if (def.type == 'N' && def.width > 0 && def.width % 2 == 1) found.push_back(at(Kind::WidthOdd, line, i, def, text));
+    const ItemType* type = itemTypeOf(def.type);
+    const bool fullWidthPads = type != nullptr && (type->pad.fullWidth || type->blank.fullWidth);
+    if (fullWidthPads && def.width > 0 && def.width % 2 == 1) found.push_back(at(Kind::WidthOdd, line, i, def, text));
   }
   if (loaded.message == &msg::kTooManyItems) {
     CheckFinding f = at(Kind::TooManyItems, extraLine_, -1, {}, extraText_);

@@ -4,6 +4,7 @@
 
 #include "textio/console_line.h"
 #include "codepage/cp932.h"
+#include "setup/item_types.h"
 
 namespace tavrenso::check {
 
@@ -155,7 +156,8 @@ std::string describe(const CheckFinding& f, bool ja) {
     case Kind::CtrlZ: return fill(txt::kCtrlZ, ja, {counted(f.numbers[0], txt::kBytes, ja), counted(f.numbers[1], txt::kLines, ja)});
     case Kind::EmptyLine: return fill(txt::kEmptyLine, ja);
     case Kind::NotANumber:
-      return fill(f.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {quoted(f.text), quoted(f.text2)});
+      return fill(itemTypeOf(f.def.type)->signedNumber ? txt::kNotSignedDigits : txt::kNotDigits, ja,
+                  {quoted(f.text), quoted(f.text2)});
     case Kind::HintTab: return fill(txt::kHintTab, ja);
     case Kind::HintQuote: return fill(txt::kHintQuote, ja, {n(0), n(1), n(2)});
     case Kind::HintHeader: return fill(txt::kHintHeader, ja, {quoted(f.text)});

@@ -8,6 +8,7 @@
 
 #include "convert/conversion_sink.h"
 #include "convert/width_tables.h"
+#include "setup/item_types.h"
 #include "setup/settings.h"
 
 namespace tavrenso {
@@ -24,41 +25,57 @@ inline constexpr std::size_t kFieldBufferSize = kMaxFieldLength + 1;
 bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
                bool mayHoldNul, ConversionSink& sink);
 
-// The fast path for the common item: M, 9 or Z without upper-casing, a width of 1 to 48
-// bytes and a NUL-free text of at most 48 bytes, cut only where no double-byte character
-// can be split. It copies and pads with fixed-size moves, which may read up to 48 bytes
+// The fast path for the common item: a type that writes the field's own bytes with a
+// single-byte pad (M, 9 and Z), without upper-casing, a width of 1 to 48 bytes and a
+// NUL-free text of at most 48 bytes, cut only where no double-byte character can be split. It copies and pads with fixed-size moves, which may read up to 48 bytes
 // past the text (the reader's blocks have 64 bytes of slack) and write past the item into
 // free buffer space. Measured with callgrind on an ASCII export of 12 short columns: about
 // 170 instructions per field through writeItem, 60 this way; 48 rather than 32 bytes took
 // a 40-byte address column in too (7.5 to 7.2 instructions per input byte).
 struct ShortItem {
   static constexpr std::size_t kMaxWidth = 48;
-  unsigned char pad = 0;  // 0: not a short item; else the pad byte
+  // The pad byte sixteen times (all 0: not a short item): three moves of it pad the item, as
+  // cheap as a memset of a constant byte, where a memset of a byte read from the row costs
+  // the spreading of it over a register, for every item.
+  alignas(16) unsigned char pads[16] = {};  // a row of 32 bytes: an index is a shift
   bool rightAligned = false;
   std::uint8_t width = 0;
 
   static ShortItem of(const ItemDef& item, bool upperMode) {
     const bool fits = item.width > 0 && item.width <= static_cast<std::int32_t>(kMaxWidth) && !upperMode;
-    if (!fits || (item.type != 'M' && item.type != '9' && item.type != 'Z')) return {};
-    return {item.type == '9' ? static_cast<unsigned char>('0') : static_cast<unsigned char>(' '), item.type != 'M',
-            static_cast<std::uint8_t>(item.width)};
+    const ItemType* type = itemTypeOf(item.type);
+    if (!fits || type == nullptr || type->conversion != WidthConversion::None || type->pad.fullWidth) return {};
+    ShortItem made;
+    std::memset(made.pads, type->pad.byte, sizeof made.pads);
+    made.rightAligned = type->alignment == Alignment::Right;
+    made.width = static_cast<std::uint8_t>(item.width);
+    return made;
   }
 
   // Writes the item at to, which must have room for 2 * kMaxWidth bytes, and moves to past
   // it; false: nothing was written, take writeItem. Branch-free past the first tests: field
   // lengths vary from line to line, and mispredicted branches cost more than the stores.
   bool write(unsigned char*& to, const unsigned char* text, std::size_t length) const {
-    if (pad == 0 || length > kMaxWidth) return false;
+    if (pads[0] == 0 || length > kMaxWidth) return false;
     if (length > width && isLeadByte(text[width - 1])) return false;  // a cut that needs a look
     if (rightAligned) {
-      std::memset(to, pad, kMaxWidth);
+      pad(to);
       std::memcpy(to + (length < width ? width - length : 0), text, kMaxWidth);
     } else {
       std::memcpy(to, text, kMaxWidth);
-      std::memset(to + length, ' ', kMaxWidth);
+      pad(to + length);
     }
     to += width;
     return true;
+  }
+
+ private:
+  // Read once: a store through to may alias the row, which would have each move read it again.
+  void pad(unsigned char* to) const {
+    static_assert(kMaxWidth % sizeof pads == 0);
+    unsigned char run[sizeof pads];
+    std::memcpy(run, pads, sizeof pads);
+    for (std::size_t i = 0; i < kMaxWidth; i += sizeof pads) std::memcpy(to + i, run, sizeof pads);
   }
 };
 

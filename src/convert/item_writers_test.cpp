@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "setup/item_types.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -124,6 +125,32 @@ TEST(ItemWriters, XPrintsOneNoticePerScrubbedCharacter) {
   EXPECT_EQ(notice, writeOne('X', -5, "\x93\x8c").notices);  // scrubbed though not written
   EXPECT_EQ(notice, writeOne('X', 3, "a\x93").notices);      // a lone lead byte: one space
   EXPECT_EQ("a  ", writeOne('X', 3, "a\x93").item);
+}
+
+// The fast path takes its pad and alignment from the same row as writeItem: for every type it
+// takes, at every width it takes, it must write the same bytes, or leave the field to writeItem.
+TEST(ItemWriters, TheFastPathWritesWhatWriteItemWrites) {
+  const std::string fields[] = {"", "7", "ab", "-12", std::string(48, 'x'), "a\x82\xa0z", "ab\x82\xa0"};  // aあz, abあ
+  int taken = 0;
+  for (const ItemType& type : kItemTypes) {
+    for (std::int32_t width = -1; width <= static_cast<std::int32_t>(ShortItem::kMaxWidth) + 1; ++width) {
+      const ShortItem item = ShortItem::of({type.letter, width}, false);
+      const ShortItem upper = ShortItem::of({type.letter, width}, true);
+      for (const std::string& field : fields) {
+        unsigned char text[3 * ShortItem::kMaxWidth] = {};
+        std::memcpy(text, field.data(), field.size());
+        unsigned char out[2 * ShortItem::kMaxWidth];
+        unsigned char* to = out;
+        EXPECT_FALSE(upper.write(to, text, field.size())) << "never under -u";
+        if (!item.write(to, text, field.size())) continue;
+        ++taken;
+        EXPECT_EQ(hex(writeOne(type.letter, width, field).item),
+                  hex(std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(to - out))))
+            << type.letter << "," << width << " \"" << field << "\"";
+      }
+    }
+  }
+  EXPECT_GT(taken, 3 * 48 * 4);  // M, 9 and Z at every width
 }
 
 TEST(ItemWriters, CutLengthWalksCharactersFromTheStart) {

@@ -2,8 +2,7 @@
 
 #include "setup/item_table.h"
 
-#include <cstring>
-
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -15,12 +14,12 @@ constexpr std::size_t kLineCapacity = 1025;
 
 bool isScanSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-// Type letters are read in either case; the first that is none of the five is refused.
+// Type letters are read in either case; the first that is no type is refused.
 Finding checkTypeLetters(ItemTable& table) {
   for (int i = 0; i < table.count; ++i) {
     unsigned char& type = table.entries[static_cast<std::size_t>(i)].type;
     if (type >= 'a' && type <= 'z') type = static_cast<unsigned char>(type - 'a' + 'A');
-    if (std::strchr("9MNXZ", type) == nullptr || type == 0) return {&msg::kBadItemType, 0, i + 1};
+    if (itemTypeOf(type) == nullptr) return {&msg::kBadItemType, 0, i + 1};
   }
   return {};
 }
