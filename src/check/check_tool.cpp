@@ -51,15 +51,6 @@ std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& d
   return rows;
 }
 
-bool anyChange(const Tally& tally) {
-  for (int k = 0; k < kKinds; ++k) {
-    if (tally.counts()[static_cast<std::size_t>(k)] > 0 && kKindInfo[static_cast<std::size_t>(k)].changesData) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::initializer_list<std::string_view> pieces) {
   writeInForm(out, form.encoding, fill(text, form.japanese, pieces));
 }
@@ -166,8 +157,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   }
   summary.counts = tally.counts();
   outcome.status = outcome.definitionUnreadable || outcome.inputUnreadable ? kStatusCannot
-                   : loaded || summary.stops || anyChange(tally)         ? kStatusChanges
-                                                                         : kStatusClean;
+                   : loaded || summary.stops || changesData(summary.counts)   ? kStatusChanges
+                                                                              : kStatusClean;
   summary.status = outcome.status;
   report.summary(summary);
   return outcome;

@@ -87,6 +87,15 @@ inline constexpr std::array<KindInfo, kKinds> kKindInfo = {{
 
 inline const KindInfo& info(Kind kind) { return kKindInfo[static_cast<std::size_t>(kind)]; }
 
+// True when a kind that loses or changes data was found (counts by kind): the exit status
+// and the verdict both say so from this.
+inline bool changesData(const std::array<std::uint64_t, kKinds>& counts) {
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    if (counts[k] > 0 && kKindInfo[k].changesData) return true;
+  }
+  return false;
+}
+
 // One finding. Which fields mean what depends on the kind; the report knows each.
 struct CheckFinding {
   Kind kind = Kind::Cut;
