@@ -101,7 +101,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   const unsigned layout = (bits >> 5) & 3;
   Settings settings;
   const bool loads = loadTable(definition, settings.table);
-  const std::int64_t length = itemBytesOf(settings.table) + (lineFeedOnly ? 1 : 2);
+  const std::int64_t length = recordLength(settings.table, lineFeedOnly ? 1 : kCrLfLength);
   if (loads && length > kMaxBytes) return;
 
   rewrite(files.definition, definition);
@@ -217,7 +217,7 @@ Outcome convertInMemory(const Settings& settings, const std::string& text, Conve
 void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition, const std::string& text) {
   Settings settings;
   if (!loadTable(definition, settings.table) || settings.table.count == 0) return;
-  if (itemBytesOf(settings.table) + 2 > kMaxRecordLength) return;
+  if (recordLength(settings.table) > kMaxRecordLength) return;
   settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
   settings.quoted = (bits & 2) != 0;
   settings.upperCase = (bits & 4) != 0;

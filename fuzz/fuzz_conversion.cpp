@@ -92,14 +92,6 @@ std::int64_t recordCount(const std::string& input) {
   return records + (pending ? 1 : 0);
 }
 
-std::int64_t recordLength(const ItemTable& table) {
-  std::int64_t length = 2;  // CR LF
-  for (int i = 0; i < table.count; ++i) {
-    length += std::max<std::int32_t>(table.entries[static_cast<std::size_t>(i)].width, 0);
-  }
-  return length;
-}
-
 // Walks item bytes by characters from the first: true when the last step stays inside.
 bool endsOnWholeCharacter(const unsigned char* item, std::size_t size) {
   std::size_t i = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "convert/width_tables.h"
+#include "setup/item_table.h"
 #include "setup/item_types.h"
 
 #if defined(__SSE2__)
@@ -234,14 +235,6 @@ ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width) {
   return trimmed(trimBitsOf(type), item, item + width, item, item + width);
 }
 
-std::int64_t itemBytesOf(const ItemTable& table) {
-  std::int64_t bytes = 0;
-  for (int i = 0; i < table.count; ++i) {
-    bytes += std::max<std::int32_t>(table.entries[static_cast<std::size_t>(i)].width, 0);
-  }
-  return bytes;
-}
-
 LineMaker::LineMaker(const Settings& settings, LineOptions options)
     : delimiter_(settings.delimiter),
       quoted_(settings.quoted),
@@ -254,7 +247,7 @@ LineMaker::LineMaker(const Settings& settings, LineOptions options)
     items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), type != nullptr && type->pad != type->blank,
                  static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0))};
   }
-  itemBytes_ = static_cast<std::size_t>(itemBytesOf(settings.table));
+  itemBytes_ = static_cast<std::size_t>(recordLength(settings.table, 0));
   // Each byte of an item may be a doubled quote; each field has two quotes and a delimiter.
   maxLineLength_ = 2 * itemBytes_ + 3 * static_cast<std::size_t>(count_);
   line_ = std::make_unique<unsigned char[]>(maxLineLength_ + kMakeSlack);

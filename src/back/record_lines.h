@@ -36,10 +36,6 @@ ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width);
 // memory, and its line in twice as much.
 inline constexpr std::int64_t kMaxRecordLength = 1 << 20;
 
-// The bytes of the table's items in every record, its line end not counted (a negative width
-// counts as 0).
-std::int64_t itemBytesOf(const ItemTable& table);
-
 // What tavrenso-back writes besides the settings of the command line.
 struct LineOptions {
   bool keepPads = false;  // every item whole: no trimming, no blank item left off

@@ -33,7 +33,7 @@ bool readCount(const std::string& word, std::uint64_t& count) {
   return true;
 }
 
-std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition, std::int64_t& length) {
+std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition) {
   std::vector<LayoutRow> rows;
   std::int64_t at = 0;
   for (int i = 0; i < table.count; ++i) {
@@ -47,7 +47,6 @@ std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& d
     }
     rows.push_back(row);
   }
-  length = at + 2;  // CR LF
   return rows;
 }
 
@@ -97,8 +96,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   Settings& settings = subject.settings;
   DefinitionCheck definition;
   const Finding loaded = loadItemTable(*subject.definition, settings.table, &definition);
-  std::int64_t recordLength = 0;
-  const std::vector<LayoutRow> rows = layoutOf(settings.table, definition, recordLength);
+  const std::int64_t recordLength = tavrenso::recordLength(settings.table);
+  const std::vector<LayoutRow> rows = layoutOf(settings.table, definition);
   report.layout(subject.definitionName, rows, recordLength);
 
   Tally tally(options.max);

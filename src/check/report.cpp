@@ -4,6 +4,7 @@
 
 #include "textio/console_line.h"
 #include "codepage/cp932.h"
+#include "setup/item_table.h"
 #include "setup/item_types.h"
 
 namespace tavrenso::check {
@@ -213,7 +214,7 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
   const std::string name = nameText(definitionName);
   write(fill(txt::kLayoutHead, ja,
              {name, counted(static_cast<std::int64_t>(rows.size()), txt::kItems, ja), counted(recordLength, txt::kBytes, ja),
-              number(recordLength - 2)}));
+              number(recordLength - kCrLfLength)}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
   int item = 0;

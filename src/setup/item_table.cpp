@@ -45,6 +45,15 @@ Finding checkTypeLetters(ItemTable& table) {
 
 }  // namespace
 
+std::int64_t recordLength(const ItemTable& table, std::int64_t lineEnd) {
+  std::int64_t length = lineEnd;
+  for (int i = 0; i < table.count; ++i) {
+    const std::int32_t width = table.entries[static_cast<std::size_t>(i)].width;
+    if (width > 0) length += width;
+  }
+  return length;
+}
+
 ItemLine readItemLine(const unsigned char* line) {
   ItemLine read;
   if (line[0] == 0) return read;  // a line that starts with a NUL: the start values, X of width 0

@@ -37,6 +37,14 @@ class DefinitionListener {
 // was read up to there. The reader is left open.
 Finding loadItemTable(TextReader& definitions, ItemTable& table, DefinitionListener* listener = nullptr);
 
+// The line end after every record that tavrenso writes: CR LF.
+inline constexpr std::int64_t kCrLfLength = 2;
+
+// The bytes of one record of the table: every item exactly its width, as its writer writes it
+// (a negative width none; an odd width padded in full-width spaces ends in one single byte),
+// then a line end of lineEnd bytes (0: the items alone).
+std::int64_t recordLength(const ItemTable& table, std::int64_t lineEnd = kCrLfLength);
+
 // One item line as it is written: what the loader takes of it, and how that stands beside
 // what a person reads there.
 struct ItemLine {

@@ -80,6 +80,20 @@ TEST(ItemTable, ReadsEachItemLineAsItIsWritten) {
   }
 }
 
+TEST(ItemTable, ARecordIsItsItemsWidthsAndItsLineEnd) {
+  ItemTable table;
+  for (const ItemDef item : {ItemDef{'M', 3}, ItemDef{'N', -2147483647 - 1}, ItemDef{'9', 4}, ItemDef{'N', 5}}) {
+    table.entries[static_cast<std::size_t>(table.count++)] = item;
+  }
+  EXPECT_EQ(3 + 4 + 5 + 2, recordLength(table));  // a negative width counts as none, an odd N as its width
+  EXPECT_EQ(3 + 4 + 5 + 1, recordLength(table, 1));
+  EXPECT_EQ(3 + 4 + 5, recordLength(table, 0));
+  table.count = kMaxItems;
+  table.entries.fill({'M', 2147483647});
+  EXPECT_EQ(256LL * 2147483647 + 2, recordLength(table));  // no overflow
+  EXPECT_EQ(2, recordLength(ItemTable{}));
+}
+
 struct Loaded {
   ItemTable table;
 };
