@@ -58,7 +58,7 @@ std::vector<CheckFinding> DefinitionCheck::findings(const ItemTable& table, cons
       if (written.digits.size() > 20) {
         f.numbers[0] = static_cast<std::int64_t>(written.digits.size());
       } else {
-        f.text2 = (written.negative ? "-" : "") + std::string(written.digits);
+        f.text2.assign(written.negative ? 1 : 0, '-').append(written.digits);
       }
       found.push_back(f);
     } else if (def.width == 0) {
