@@ -36,6 +36,7 @@
 #include "back/run_back.h"
 #include "convert/item_writers.h"
 #include "convert/record_scanner.h"
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 #include "setup/item_table.h"
 #include "setup/item_types.h"

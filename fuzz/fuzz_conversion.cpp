@@ -35,6 +35,7 @@
 #include "fuzz_support.h"
 #include "check/check_test_support.h"
 #include "convert/record_scanner.h"
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 #include "tavrenso/run_tool.h"
 #include "setup/item_table.h"
@@ -69,7 +70,7 @@ constexpr std::int64_t kMaxOutput = 1 << 20;
 std::string sanitised(std::string bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!isLeadByte(static_cast<unsigned char>(bytes[i]))) continue;
-    if (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40) {
+    if (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= kFirstTrailByte) {
       ++i;
     } else {
       bytes[i] = 'A';

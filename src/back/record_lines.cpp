@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "convert/width_tables.h"
+#include "codepage/sjis.h"
 #include "setup/item_table.h"
 #include "setup/item_types.h"
 

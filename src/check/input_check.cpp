@@ -10,6 +10,7 @@
 #include "convert/item_writers.h"
 #include "convert/width_tables.h"
 #include "codepage/cp932.h"
+#include "codepage/sjis.h"
 #include "setup/item_types.h"
 #include "textio/messages.h"
 
@@ -66,7 +67,6 @@ ByteClasses classify(const unsigned char* text, std::size_t length) {
   return {ascii, ascii ? (zero & kHigh) != 0 : true, ascii && (notDigit & kHigh) == 0};
 }
 
-bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 bool allDigits(const unsigned char* text, std::size_t length) {
@@ -347,7 +347,7 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
   }
   for (; i < length;) {
     const unsigned char b = text[i];
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+    if (isSingleByteCharacter(b)) {
       ++singles;
       ++i;
       continue;
@@ -359,7 +359,7 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
     int found = 0;  // 0x80, 0xA0, 0xFD-0xFF
     std::size_t size = 1;
     if (isLeadByte(b)) {
-      const bool trail = i + 1 < length && isTrail(text[i + 1]);
+      const bool trail = i + 1 < length && isTrailByte(text[i + 1]);
       found = trail ? 2 : 1;  // a pair that is no character, or a lead byte alone
       size = trail ? 2 : 1;
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 
 namespace tavrenso {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codepage/sjis.h"
 #include "convert/conversion_sink.h"
-#include "convert/width_tables.h"
 #include "setup/item_types.h"
 #include "setup/settings.h"
 

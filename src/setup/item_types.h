@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "codepage/sjis.h"  // kFullWidthSpace
+
 namespace tavrenso {
 
 // Where a field's text stands in its item; its pad fills the rest.
@@ -21,8 +23,6 @@ struct Filler {
 
   constexpr bool operator==(const Filler&) const = default;
 };
-
-inline constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};  // 　
 
 // What an item's writer makes of its field's text before it is cut and padded.
 enum class WidthConversion : std::uint8_t {
