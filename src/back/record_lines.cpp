@@ -114,7 +114,7 @@ struct Trims {
 constexpr Trim trimOf(const ItemType& type) { return {type.alignment, type.pad, type.blank}; }
 
 // Tested in this order, the commonest first: text padded after it, numbers, then full width
-// (in the rows' order tavrenso-back took 1.5% more instructions on workload A).
+// (in the rows' own order a record of mostly text columns takes more tests).
 constexpr int testOrder(const Trim& trim) {
   if (trim.pad.fullWidth) return 3;
   if (trim.alignment == Alignment::Left) return 0;

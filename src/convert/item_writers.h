@@ -27,9 +27,10 @@ bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* fi
 
 // The fast path for the common item: a type that writes the field's own bytes with a
 // single-byte pad (M, 9 and Z), without upper-casing, a width of 1 to 48 bytes and a
-// NUL-free text of at most 48 bytes, cut only where no double-byte character can be split. It copies and pads with fixed-size moves, which may read up to 48 bytes
-// past the text (the reader's blocks have 64 bytes of slack) and write past the item into
-// free buffer space. Measured with callgrind on an ASCII export of 12 short columns: about
+// NUL-free text of at most 48 bytes, cut only where no double-byte character can be split.
+// It copies and pads with fixed-size moves, which may read up to 48 bytes past the text (the
+// reader's blocks have 64 bytes of slack) and write past the item into free buffer space.
+// Measured with callgrind on an ASCII export of 12 short columns: about
 // 170 instructions per field through writeItem, 60 this way; 48 rather than 32 bytes took
 // a 40-byte address column in too (7.5 to 7.2 instructions per input byte).
 struct ShortItem {
@@ -37,9 +38,10 @@ struct ShortItem {
   // The pad byte sixteen times (all 0: not a short item): three moves of it pad the item, as
   // cheap as a memset of a constant byte, where a memset of a byte read from the row costs
   // the spreading of it over a register, for every item.
-  alignas(16) unsigned char pads[16] = {};  // a row of 32 bytes: an index is a shift
+  unsigned char pads[16] = {};
   bool rightAligned = false;
   std::uint8_t width = 0;
+  unsigned char unused[14] = {};  // 32 bytes in all, so that an item's index is a shift
 
   static ShortItem of(const ItemDef& item, bool upperMode) {
     const bool fits = item.width > 0 && item.width <= static_cast<std::int32_t>(kMaxWidth) && !upperMode;
@@ -78,6 +80,7 @@ struct ShortItem {
     for (std::size_t i = 0; i < kMaxWidth; i += sizeof pads) std::memcpy(to + i, run, sizeof pads);
   }
 };
+static_assert(sizeof(ShortItem) == 32);
 
 // Writes the blank form of an item that the line did not reach; false as for writeItem.
 bool writeBlankItem(const ItemDef& item, TextWriter& out);
