@@ -74,7 +74,8 @@ TEST(ItemTable, ReadsEachItemLineAsItIsWritten) {
                       : !read.anyDigit      ? Form::NoNumber
                                             : Form::Number;
     EXPECT_EQ(c.form, form);
-    EXPECT_EQ(c.number, (read.negative && !read.digits.empty() ? "-" : "") + std::string(read.digits));
+    std::string number(read.negative && !read.digits.empty() ? 1 : 0, '-');
+    EXPECT_EQ(c.number, number.append(read.digits));
     EXPECT_EQ(c.asWritten, read.asWritten);
     EXPECT_EQ(c.ignored, read.ignored);
   }
