@@ -20,7 +20,7 @@ inline constexpr std::size_t kFieldBufferSize = kMaxFieldLength + 1;
 // Writes field[0..length) as the item, item index (0-based) of its record. The field
 // buffer must have room for a terminator after it; the writer changes the field in place.
 // mayHoldNul false promises that no NUL stands in the field, which spares the search for
-// one. False: the type is none of the five, and nothing was written (a forged table only:
+// one. False: the type is none of kItemTypes, and nothing was written (a forged table only:
 // loading refuses such a type).
 bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
                bool mayHoldNul, ConversionSink& sink);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "codepage/sjis.h"  // kFullWidthSpace
@@ -41,13 +42,14 @@ struct ItemType {
   bool signedNumber;  // a numeric field may also start with - or +
 };
 
+// A filler is {byte, full width}: {' ', true} is full-width spaces, and one space for an odd width.
 inline constexpr std::array<ItemType, 5> kItemTypes = {{
-    // letter  alignment         pad           blank         conversion                    numeric signed
-    {'9', Alignment::Right, {'0', false}, {' ', false}, WidthConversion::None, true, false},
-    {'M', Alignment::Left, {' ', false}, {' ', false}, WidthConversion::None, false, false},
-    {'N', Alignment::Left, {' ', true}, {' ', true}, WidthConversion::ToFullWidth, false, false},
-    {'X', Alignment::Left, {' ', false}, {' ', false}, WidthConversion::ToHalfWidth, false, false},
-    {'Z', Alignment::Right, {' ', false}, {' ', false}, WidthConversion::None, true, true},
+    // letter alignment     pad           blank         conversion                    numeric signed
+    {'9', Alignment::Right, {'0', false}, {' ', false}, WidthConversion::None,        true,  false},
+    {'M', Alignment::Left,  {' ', false}, {' ', false}, WidthConversion::None,        false, false},
+    {'N', Alignment::Left,  {' ', true},  {' ', true},  WidthConversion::ToFullWidth, false, false},
+    {'X', Alignment::Left,  {' ', false}, {' ', false}, WidthConversion::ToHalfWidth, false, false},
+    {'Z', Alignment::Right, {' ', false}, {' ', false}, WidthConversion::None,        true,  true},
 }};
 
 // The row of each byte as a type letter, one past it: 0 for a byte that is no type.
