@@ -36,8 +36,10 @@
 #include "back/run_back.h"
 #include "convert/item_writers.h"
 #include "convert/record_scanner.h"
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 #include "setup/item_table.h"
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -100,7 +102,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   const unsigned layout = (bits >> 5) & 3;
   Settings settings;
   const bool loads = loadTable(definition, settings.table);
-  const std::int64_t length = itemBytesOf(settings.table) + (lineFeedOnly ? 1 : 2);
+  const std::int64_t length = recordLength(settings.table, lineFeedOnly ? 1 : kCrLfLength);
   if (loads && length > kMaxBytes) return;
 
   rewrite(files.definition, definition);
@@ -179,13 +181,14 @@ class FieldJudge final : public ConversionObserver {
     const ItemDef& item = table_.entries[static_cast<std::size_t>(index)];
     std::vector<unsigned char> converted(2 * length + 1);
     std::size_t size = length;
-    if (item.type == 'N') size = toFullWidth(text, length, converted.data());
-    if (item.type == 'X') size = toHalfWidthKatakana(text, length, converted.data());
+    const WidthConversion conversion = itemTypeOf(item.type)->conversion;
+    if (conversion == WidthConversion::ToFullWidth) size = toFullWidth(text, length, converted.data());
+    if (conversion == WidthConversion::ToHalfWidth) size = toHalfWidthKatakana(text, length, converted.data());
     if (static_cast<std::int64_t>(size) > std::max<std::int32_t>(item.width, 0)) applies = false;  // a cut
     if (size > kMaxFieldLength) applies = false;  // tavrenso could not read it back
     // Half width makes a delimiter of a full-width comma (81 43 to ','): without -q
     // tavrenso-back must refuse such an item, so the round trip does not apply.
-    const unsigned char* written = item.type == 'N' || item.type == 'X' ? converted.data() : text;
+    const unsigned char* written = conversion == WidthConversion::None ? text : converted.data();
     if (!quoted_ && std::memchr(written, delimiter_, size) != nullptr) applies = false;
   }
   void recordEnd(std::int32_t, int, bool, bool) override {}
@@ -217,7 +220,7 @@ Outcome convertInMemory(const Settings& settings, const std::string& text, Conve
 void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition, const std::string& text) {
   Settings settings;
   if (!loadTable(definition, settings.table) || settings.table.count == 0) return;
-  if (itemBytesOf(settings.table) + 2 > kMaxRecordLength) return;
+  if (recordLength(settings.table) > kMaxRecordLength) return;
   settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
   settings.quoted = (bits & 2) != 0;
   settings.upperCase = (bits & 4) != 0;

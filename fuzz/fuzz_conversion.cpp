@@ -35,9 +35,11 @@
 #include "fuzz_support.h"
 #include "check/check_test_support.h"
 #include "convert/record_scanner.h"
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 #include "tavrenso/run_tool.h"
 #include "setup/item_table.h"
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -68,7 +70,7 @@ constexpr std::int64_t kMaxOutput = 1 << 20;
 std::string sanitised(std::string bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!isLeadByte(static_cast<unsigned char>(bytes[i]))) continue;
-    if (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40) {
+    if (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= kFirstTrailByte) {
       ++i;
     } else {
       bytes[i] = 'A';
@@ -91,14 +93,6 @@ std::int64_t recordCount(const std::string& input) {
   return records + (pending ? 1 : 0);
 }
 
-std::int64_t recordLength(const ItemTable& table) {
-  std::int64_t length = 2;  // CR LF
-  for (int i = 0; i < table.count; ++i) {
-    length += std::max<std::int32_t>(table.entries[static_cast<std::size_t>(i)].width, 0);
-  }
-  return length;
-}
-
 // Walks item bytes by characters from the first: true when the last step stays inside.
 bool endsOnWholeCharacter(const unsigned char* item, std::size_t size) {
   std::size_t i = 0;
@@ -119,12 +113,15 @@ void checkRecord(const ItemTable& table, const unsigned char* record, bool raw, 
   for (int i = 0; i < table.count; ++i) {
     const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
     const auto size = static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0));
-    if (def.type == 'X') {
+    const WidthConversion conversion = itemTypeOf(def.type)->conversion;
+    if (conversion == WidthConversion::ToHalfWidth) {
       for (std::size_t k = 0; k < size; ++k) check(!isLeadByte(item[k]), "an X item holds no double-byte character");
     }
     if (!raw) {
       check(endsOnWholeCharacter(item, size), "no item ends in the first half of a character");
-      if (def.type == 'N') check(!hasSingleByteLetter(item, size, false), "an N item holds no single-byte letter");
+      if (conversion == WidthConversion::ToFullWidth) {
+        check(!hasSingleByteLetter(item, size, false), "an N item holds no single-byte letter");
+      }
       if (upper) check(!hasSingleByteLetter(item, size, true), "-u leaves no single-byte a-z");
     }
     item += size;

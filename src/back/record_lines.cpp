@@ -3,9 +3,13 @@
 #include "back/record_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
-#include "convert/width_tables.h"
+#include "codepage/sjis.h"
+#include "setup/item_table.h"
+#include "setup/item_types.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,67 +73,122 @@ inline unsigned char* skip(unsigned char* begin, unsigned char* end, const unsig
   return begin;
 }
 
-// The end of an N item's text. tavrenso writes the text, then full-width spaces, then one
-// single-byte space when the width is odd: taken off in the opposite order, and only as whole
-// characters, so that the 81 40 inside 83 81 40 (a character, then @) stays.
-std::size_t fullWidthTextLength(const unsigned char* item, std::size_t width) {
+// The end of the text of an item padded with full-width spaces. tavrenso writes the text,
+// then full-width spaces, then the pad's single byte when the width is odd: taken off in the
+// opposite order, and only as whole characters, so that the 81 40 inside 83 81 40 (a
+// character, then @) stays.
+std::size_t fullWidthTextLength(const unsigned char* item, std::size_t width, unsigned char odd) {
   std::size_t keep = 0;
   for (std::size_t i = 0; i < width;) {
     if (isLeadByte(item[i]) && i + 1 < width) {
-      if (item[i] != 0x81 || item[i + 1] != 0x40) keep = i + 2;
+      if (item[i] != kFullWidthSpace[0] || item[i + 1] != kFullWidthSpace[1]) keep = i + 2;
       i += 2;
     } else {
-      if (item[i] != ' ' || i + 1 != width) keep = i + 1;  // a lone lead byte at the end stays too
+      if (item[i] != odd || i + 1 != width) keep = i + 1;  // a lone lead byte at the end stays too
       ++i;
     }
   }
   return keep;
 }
 
-// What each type takes off, as bits: tested one by one, they cost conditional branches, which
-// the fixed order of a record's types lets the processor predict; a switch on the type letter
-// compiles to a table jump, an indirect branch per item, which it predicts far worse
-// (bench/README.md).
-enum TrimBits : std::uint8_t {
-  kTrailingSpaces = 1,  // M, X
-  kLeadingSpaces = 2,   // Z
-  kLeadingZeros = 4,    // 9
-  kFullWidthPads = 8,   // N
+// How an item's pad comes off, as its type's row says; types whose rows say the same share one.
+struct Trim {
+  Alignment alignment;
+  Filler pad;
+  Filler blank;
+
+  constexpr bool operator==(const Trim&) const = default;
 };
 
-std::uint8_t trimBitsOf(unsigned char type) {
-  switch (type) {
-    case 'M': case 'X': return kTrailingSpaces;
-    case 'Z': return kLeadingSpaces;
-    case '9': return kLeadingZeros;
-    case 'N': return kFullWidthPads;
-    default: return 0;
+struct Trims {
+  std::array<Trim, kItemTypes.size()> list{};
+  std::size_t count = 0;
+
+  constexpr std::size_t indexOf(const Trim& trim) const {
+    std::size_t i = 0;
+    while (i < count && !(list[i] == trim)) ++i;
+    return i;
+  }
+};
+
+constexpr Trim trimOf(const ItemType& type) { return {type.alignment, type.pad, type.blank}; }
+
+// Tested in this order, the commonest first: text padded after it, numbers, then full width
+// (in the rows' own order a record of mostly text columns takes more tests).
+constexpr int testOrder(const Trim& trim) {
+  if (trim.pad.fullWidth) return 3;
+  if (trim.alignment == Alignment::Left) return 0;
+  return trim.pad == trim.blank ? 2 : 1;
+}
+
+inline constexpr Trims kTrims = [] {
+  Trims trims;
+  for (int order = 0; order <= 3; ++order) {
+    for (const ItemType& type : kItemTypes) {
+      const Trim trim = trimOf(type);
+      if (testOrder(trim) == order && trims.indexOf(trim) == trims.count) trims.list[trims.count++] = trim;
+    }
+  }
+  return trims;
+}();
+
+// An item is trimmed by the bit of its trim: tested one by one, they cost conditional
+// branches, which the fixed order of a record's types lets the processor predict; a switch on
+// the type letter compiles to a table jump, an indirect branch per item, which it predicts far
+// worse (bench/README.md).
+static_assert(kTrims.list.size() <= 8, "a bit for each trim");
+
+std::uint8_t trimBitsOf(unsigned char letter) {
+  const ItemType* type = itemTypeOf(letter);
+  return type == nullptr ? 0 : static_cast<std::uint8_t>(1U << kTrims.indexOf(trimOf(*type)));
+}
+
+// The item [item, end) inside the record [low, high) without its pad, the pad's bytes constant.
+// A pad of the blank form's byte (spaces) comes off whole, and an item of nothing else is blank;
+// any other pad (zeros) is part of what the item says: an item of nothing but pad keeps one
+// byte of it, and only the blank form is blank.
+template <std::size_t kIndex>
+[[gnu::always_inline]] inline ItemText trimmedAs(unsigned char* item, unsigned char* end, const unsigned char* low,
+                                                 const unsigned char* high) {
+  constexpr const Trim& kTrim = kTrims.list[kIndex];
+  constexpr unsigned char kPad = kTrim.pad.byte;
+  constexpr bool kLeft = kTrim.alignment == Alignment::Left;
+  if constexpr (kTrim.pad.fullWidth) {
+    static_assert(kLeft && kTrim.blank == kTrim.pad, "a full-width pad stands after the text and is the blank form");
+    unsigned char* const last = item + fullWidthTextLength(item, static_cast<std::size_t>(end - item), kPad);
+    return {item, last, last == item};
+  } else if constexpr (kTrim.pad == kTrim.blank) {
+    if constexpr (kLeft) {
+      unsigned char* const last = skipBack(low, item, end, kPad);
+      return {item, last, last == item};
+    } else {
+      unsigned char* const first = skip(item, end, high, kPad);
+      return {first, end, first == end};
+    }
+  } else {
+    static_assert(!kTrim.blank.fullWidth, "a full-width blank form is the pad");
+    constexpr unsigned char kBlank = kTrim.blank.byte;
+    if (item == end || (*item == kBlank && skip(item, end, high, kBlank) == end)) return {item, item, true};
+    if constexpr (kLeft) {
+      return {item, skipBack(low, item + 1, end, kPad), false};  // the first byte stays
+    } else {
+      return {skip(item, end - 1, high, kPad), end, false};  // the last byte stays, a zero too
+    }
   }
 }
 
-// The item [item, end) inside the record [low, high), trimmed as the bits say. Inlined into
-// each of the line loops: as a call it costs them dearly (bench/README.md).
+// The item [item, end) inside the record [low, high), trimmed as the bits say from the k-th
+// trim on; no bit: whole. Inlined into each of the line loops: as a call it costs them dearly
+// (bench/README.md).
+template <std::size_t k = 0>
 [[gnu::always_inline]] inline ItemText trimmed(std::uint8_t bits, unsigned char* item, unsigned char* end,
                                                const unsigned char* low, const unsigned char* high) {
-  if ((bits & kTrailingSpaces) != 0) {
-    unsigned char* const last = skipBack(low, item, end, ' ');
-    return {item, last, last == item};
+  if constexpr (k == kTrims.count) {
+    return {item, end, false};
+  } else {
+    if ((bits & (1U << k)) != 0) return trimmedAs<k>(item, end, low, high);
+    return trimmed<k + 1>(bits, item, end, low, high);
   }
-  if ((bits & kLeadingZeros) != 0) {
-    if (item == end || (*item == ' ' && skip(item, end, high, ' ') == end)) {
-      return {item, item, true};  // the blank form: no number at all
-    }
-    return {skip(item, end - 1, high, '0'), end, false};  // the last byte stays, a zero too
-  }
-  if ((bits & kLeadingSpaces) != 0) {
-    unsigned char* const first = skip(item, end, high, ' ');
-    return {first, end, first == end};
-  }
-  if ((bits & kFullWidthPads) != 0) {
-    unsigned char* const last = item + fullWidthTextLength(item, static_cast<std::size_t>(end - item));
-    return {item, last, last == item};
-  }
-  return {item, end, false};
 }
 
 // True when [p, end) may hold a byte of the stop set: LF, CR and Ctrl-Z, all below 0x20 like a
@@ -176,14 +235,6 @@ ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width) {
   return trimmed(trimBitsOf(type), item, item + width, item, item + width);
 }
 
-std::int64_t itemBytesOf(const ItemTable& table) {
-  std::int64_t bytes = 0;
-  for (int i = 0; i < table.count; ++i) {
-    bytes += std::max<std::int32_t>(table.entries[static_cast<std::size_t>(i)].width, 0);
-  }
-  return bytes;
-}
-
 LineMaker::LineMaker(const Settings& settings, LineOptions options)
     : delimiter_(settings.delimiter),
       quoted_(settings.quoted),
@@ -191,11 +242,12 @@ LineMaker::LineMaker(const Settings& settings, LineOptions options)
   count_ = settings.table.count;
   for (int i = 0; i < count_; ++i) {
     const ItemDef& def = settings.table.entries[static_cast<std::size_t>(i)];
+    const ItemType* type = itemTypeOf(def.type);
     // --keep-pads: no type's trim, so every item is written whole and none is blank.
-    items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), def.type == '9',
+    items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), type != nullptr && type->pad != type->blank,
                  static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0))};
   }
-  itemBytes_ = static_cast<std::size_t>(itemBytesOf(settings.table));
+  itemBytes_ = static_cast<std::size_t>(recordLength(settings.table, 0));
   // Each byte of an item may be a doubled quote; each field has two quotes and a delimiter.
   maxLineLength_ = 2 * itemBytes_ + 3 * static_cast<std::size_t>(count_);
   line_ = std::make_unique<unsigned char[]>(maxLineLength_ + kMakeSlack);
@@ -226,7 +278,7 @@ unsigned char* LineMaker::writeEmptyField(unsigned char* to, int index) {
     *to++ = kQuote;
   }
   const Item& item = items_[index];
-  if (item.number && item.width > 0) emptied_[emptiedCount_++] = index + 1;
+  if (item.padsEmpty && item.width > 0) emptied_[emptiedCount_++] = index + 1;
   return to;
 }
 

@@ -21,22 +21,20 @@ struct ItemText {
   bool blank;
 };
 
-// The item's bytes without the pad that tavrenso puts around a field of its type:
-//   M, X  trailing spaces
-//   N     a final single-byte space, then trailing full-width spaces (81 40); only whole
-//         characters count, walked from the item's first byte by lead bytes
-//   Z     leading spaces
-//   9     leading zeros, never the last byte; an item of spaces is blank and carries nothing
+// The item's bytes without the pad that tavrenso puts beside a field of its type (its row in
+// setup/item_types.h), on the side the alignment leaves:
+//   a pad of the blank form's byte (M, X: trailing spaces; Z: leading): all of it, and an item
+//         of nothing else is blank
+//   another pad (9: leading zeros): all but the last byte; an item of spaces is blank and
+//         carries nothing
+//   full-width (N): a final single-byte space, then trailing full-width spaces (81 40); only
+//         whole characters count, walked from the item's first byte by lead bytes
 // The bytes in between are never changed.
 ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width);
 
 // The longest record tavrenso-back takes, its line end counted: a whole record is held in
 // memory, and its line in twice as much.
 inline constexpr std::int64_t kMaxRecordLength = 1 << 20;
-
-// The bytes of the table's items in every record, its line end not counted (a negative width
-// counts as 0).
-std::int64_t itemBytesOf(const ItemTable& table);
 
 // What tavrenso-back writes besides the settings of the command line.
 struct LineOptions {
@@ -80,15 +78,15 @@ class LineMaker {
   const unsigned char* line() const { return line_.get(); }
   std::size_t length() const { return length_; }
 
-  // The 9 items of spaces that the last line carries as empty fields, which tavrenso will fill
-  // with zeros: their 1-based numbers, in order.
+  // The blank items that the last line carries as empty fields, which tavrenso will fill with
+  // their pad (a 9 of spaces, filled with zeros): their 1-based numbers, in order.
   const std::int32_t* emptiedNumbers() const { return emptied_; }
   int emptiedCount() const { return emptiedCount_; }
 
  private:
   struct Item {
-    std::uint8_t trim;   // what its type takes off; 0 under --keep-pads
-    bool number;         // a 9 item, whose blank form tavrenso reads back as zeros
+    std::uint8_t trim;  // what its type takes off; 0 under --keep-pads
+    bool padsEmpty;     // an empty field comes back as the pad, not as the blank form (9's zeros)
     std::size_t width;  // a negative width counts as 0
   };
   template <bool kQuoted, bool kChecked>

@@ -208,10 +208,5 @@ TEST(LineMaker, LeavesTheRecordAsItWas) {
   EXPECT_EQ("\"a\"\"b\"\"\"", std::string(reinterpret_cast<const char*>(lines.line()), lines.length()));
 }
 
-TEST(LineMaker, CountsRecordBytesWithNegativeWidthsAsZero) {
-  EXPECT_EQ(7, itemBytesOf(tableOf({{'M', 3}, {'N', -2147483647 - 1}, {'9', 4}})));
-  EXPECT_EQ(256LL * 2147483647, itemBytesOf(tableOf(std::vector<ItemDef>(256, {'M', 2147483647}))));
-}
-
 }  // namespace
 }  // namespace tavrenso

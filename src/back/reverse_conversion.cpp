@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "setup/item_table.h"
 #include "textio/finding.h"
 #include "textio/messages.h"
 
@@ -61,7 +62,7 @@ bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFee
 }  // namespace
 
 Finding reverseRecords(ReverseConversion& c) {
-  const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : 2);
+  const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : kCrLfLength);
   RecordReader records(c.input, length);
   std::int64_t number = 1;
   std::int64_t offset = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "back/reverse_conversion.h"
+#include "codepage/sjis.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
 #include "textio/test_support.h"
@@ -88,7 +89,9 @@ class Generator {
       }
     }
     if (kind < 12) return chance(50) ? std::string(1, static_cast<char>(s.delimiter)) : "\"";  // quoted below
-    if (kind < 14) return std::string(1, static_cast<char>(0xA1 + below(0xDF - 0xA1 + 1)));
+    if (kind < 14) {
+      return std::string(1, static_cast<char>(kFirstHalfWidthKana + below(kLastHalfWidthKana - kFirstHalfWidthKana + 1)));
+    }
     static const char* const kDoubleByte[] = {
         "\x82\xa0", "\x82\xf1", "\x83\x41", "\x83\x94", "\x83\x5c", "\x82\x60", "\x82\x81", "\x82\x4f",
         "\x81\x40", "\x81\x5b", "\x81\x7c", "\x88\x9f", "\x95\x5c", "\xe0\x40", "\x83\x81", "\x81\x41"};

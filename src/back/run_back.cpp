@@ -4,6 +4,7 @@
 
 #include "back/back_command.h"
 #include "back/reverse_conversion.h"
+#include "setup/item_table.h"
 
 namespace tavrenso {
 
@@ -11,8 +12,7 @@ namespace {
 
 int convert(Run& run, const BackCommand& command, const Usage& usage) {
   if (const Finding failed = setUpRun(run, readCommandLine(command.words))) return endSetup(run, failed, usage);
-  const std::int64_t lineEnd = command.lineFeedOnly ? 1 : 2;
-  if (itemBytesOf(run.settings.table) + lineEnd > kMaxRecordLength) {
+  if (recordLength(run.settings.table, command.lineFeedOnly ? 1 : kCrLfLength) > kMaxRecordLength) {
     return endSetup(run, {&msg::kRecordTooLong, 0, 0, static_cast<std::int64_t>(kMaxRecordLength)}, usage);
   }
   run.files.input.keepEveryByte();

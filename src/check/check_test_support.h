@@ -14,6 +14,7 @@
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
 #include "setup/item_table.h"
+#include "setup/item_types.h"
 
 namespace tavrenso::check {
 
@@ -74,8 +75,11 @@ inline std::size_t writtenTextLength(const ItemDef& def, const std::string& fiel
   std::size_t length = field.find('\0');
   if (length == std::string::npos) length = field.size();
   std::vector<unsigned char> converted(2 * length + 1);
-  if (def.type == 'N') return toFullWidth(text, length, converted.data());
-  if (def.type == 'X') return toHalfWidthKatakana(text, length, converted.data());
+  switch (itemTypeOf(def.type)->conversion) {
+    case WidthConversion::ToFullWidth: return toFullWidth(text, length, converted.data());
+    case WidthConversion::ToHalfWidth: return toHalfWidthKatakana(text, length, converted.data());
+    case WidthConversion::None: break;
+  }
   return length;
 }
 

@@ -39,7 +39,7 @@ bool readCount(std::string_view word, std::uint64_t& count) {
   return true;
 }
 
-std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition, std::int64_t& length) {
+std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition) {
   std::vector<LayoutRow> rows;
   std::int64_t at = 0;
   for (int i = 0; i < table.count; ++i) {
@@ -53,17 +53,7 @@ std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& d
     }
     rows.push_back(row);
   }
-  length = at + 2;  // CR LF
   return rows;
-}
-
-bool anyChange(const Tally& tally) {
-  for (int k = 0; k < kKinds; ++k) {
-    if (tally.counts()[static_cast<std::size_t>(k)] > 0 && kKindInfo[static_cast<std::size_t>(k)].changesData) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::initializer_list<std::string_view> pieces) {
@@ -107,8 +97,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   Settings& settings = subject.settings;
   DefinitionCheck definition;
   const Finding loaded = loadItemTable(*subject.definition, settings.table, &definition);
-  std::int64_t recordLength = 0;
-  const std::vector<LayoutRow> rows = layoutOf(settings.table, definition, recordLength);
+  const std::int64_t recordLength = tavrenso::recordLength(settings.table);
+  const std::vector<LayoutRow> rows = layoutOf(settings.table, definition);
   report.layout(subject.definitionName, rows, recordLength);
 
   Tally tally(options.max);
@@ -183,8 +173,8 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   }
   summary.counts = tally.counts();
   outcome.status = outcome.definitionUnreadable || outcome.inputUnreadable ? kStatusCannot
-                   : loaded || summary.stops || anyChange(tally)         ? kStatusChanges
-                                                                         : kStatusClean;
+                   : loaded || summary.stops || changesData(summary.counts)   ? kStatusChanges
+                                                                              : kStatusClean;
   summary.status = outcome.status;
   report.summary(summary);
   return outcome;

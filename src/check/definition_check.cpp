@@ -1,74 +1,18 @@
-// The definition file as the check sees it. The loader reads every line (parseItemLine is
-// the only reading of a width); this looks at a line's text only to say why it loaded as it
-// did.
+// The definition file as the check sees it. The loader reads every line, and readItemLine
+// is the only reading of a width: this asks it again of a line's text only to say why the
+// line loaded as it did.
 
 #include "check/definition_check.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso::check {
 
 namespace {
-
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
-// The white space that may stand between the comma and the number.
-bool isSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-// How the width of an item line is written: the number's digits and what follows them.
-struct WrittenWidth {
-  bool comma = false;         // a comma right after the type
-  bool blankBeforeComma = false;
-  bool negative = false;
-  std::string digits;         // without leading zeros; empty for 0 or none
-  bool anyDigit = false;
-  std::string trailing;       // text right after the number that the width ignores
-};
-
-WrittenWidth readWritten(const std::string& line) {
-  WrittenWidth w;
-  const auto* p = reinterpret_cast<const unsigned char*>(line.c_str());
-  if (p[0] == 0) return w;
-  if (p[1] != ',') {
-    std::size_t i = 1;
-    while (isBlank(p[i])) ++i;
-    w.blankBeforeComma = i > 1 && p[i] == ',';
-    return w;
-  }
-  w.comma = true;
-  p += 2;
-  while (isSpace(*p)) ++p;
-  w.negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  for (; isDigit(*p); ++p) {
-    w.anyDigit = true;
-    if (!w.digits.empty() || *p != '0') w.digits += static_cast<char>(*p);
-  }
-  if (!w.anyDigit) return w;
-  // Right after the number: a letter, a point or a sign reads as part of it to a person. After
-  // blanks, only another digit does ("1 0"); anything else there is taken as a comment.
-  const unsigned char* rest = p;
-  while (isBlank(*rest)) ++rest;
-  const bool glued = rest == p && *p != 0 && !isSpace(*p);
-  if (glued || (rest != p && isDigit(*rest))) {
-    const unsigned char* end = rest;
-    while (*end != 0 && *end != '\n' && *end != '\r' && (glued ? !isSpace(*end) : true)) ++end;
-    w.trailing.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
-    if (w.trailing.size() > 40) w.trailing.resize(40);
-  }
-  return w;
-}
-
-// True when the written number is not the width it loads as (it does not fit in 32 bits).
-bool wraps(const WrittenWidth& w) {
-  if (w.digits.size() > 10) return true;
-  if (w.digits.empty()) return false;
-  const unsigned long long value = std::stoull(w.digits);
-  return value > (w.negative ? 2147483648ULL : 2147483647ULL);
-}
 
 CheckFinding at(std::int32_t line, int index, const ItemDef& def, const std::string& text, FindingDetails details) {
   CheckFinding f;
@@ -104,14 +48,14 @@ std::vector<CheckFinding> DefinitionCheck::findings(const ItemTable& table, cons
       found.push_back(at(line, i, def, text, BadType{text == "\n", loaded}));
       continue;
     }
-    const WrittenWidth written = readWritten(text);
-    if (wraps(written)) {
+    const ItemLine written = readItemLine(reinterpret_cast<const unsigned char*>(text.c_str()));
+    if (!written.asWritten) {
       WidthNotAsWritten wrapped;
       wrapped.wraps = true;
       if (written.digits.size() > 20) {
         wrapped.digits = static_cast<std::int64_t>(written.digits.size());
       } else {
-        wrapped.writtenWidth = (written.negative ? "-" : "") + written.digits;
+        wrapped.writtenWidth = std::string(written.negative ? "-" : "").append(written.digits);
       }
       found.push_back(at(line, i, def, text, wrapped));
     } else if (def.width == 0) {
@@ -123,10 +67,12 @@ std::vector<CheckFinding> DefinitionCheck::findings(const ItemTable& table, cons
     } else if (def.width < 0) {
       found.push_back(at(line, i, def, text, WidthNegative{}));
     }
-    if (def.width != 0 && !written.trailing.empty() && !wraps(written)) {
-      found.push_back(at(line, i, def, text, WidthNotAsWritten{written.trailing}));
+    if (def.width != 0 && !written.ignored.empty() && written.asWritten) {
+      found.push_back(at(line, i, def, text, WidthNotAsWritten{std::string(written.ignored.substr(0, 40))}));
     }
-    if (def.type == 'N' && def.width > 0 && def.width % 2 == 1) found.push_back(at(line, i, def, text, WidthOdd{}));
+    const ItemType* type = itemTypeOf(def.type);
+    const bool fullWidthPads = type != nullptr && (type->pad.fullWidth || type->blank.fullWidth);
+    if (fullWidthPads && def.width > 0 && def.width % 2 == 1) found.push_back(at(line, i, def, text, WidthOdd{}));
   }
   if (loaded.message == &msg::kTooManyItems) {
     found.push_back(at(extraLine_, -1, {}, extraText_, TooManyItems{loaded}));

@@ -17,6 +17,7 @@
 
 #include "check/finding_text.h"
 #include "check/report_texts.h"
+#include "setup/item_types.h"
 #include "setup/settings.h"
 #include "textio/finding.h"
 
@@ -354,7 +355,9 @@ struct NotANumber {
   std::string field;    // up to a NUL
   std::string written;  // as the item writes it
   std::string describe(const FindingPlace& at, bool ja) const {
-    return fill(at.def.type == '9' ? txt::kNotDigits : txt::kNotSignedDigits, ja, {readable(field), readable(written)});
+    const ItemType* type = itemTypeOf(at.def.type);
+    return fill(type != nullptr && type->signedNumber ? txt::kNotSignedDigits : txt::kNotDigits, ja,
+                {readable(field), readable(written)});
   }
   void json(JsonKeys& keys) const {
     keys.data("field", field);
@@ -426,6 +429,15 @@ inline constexpr Kind kindOf = detail::indexOf<K>(static_cast<FindingDetails*>(n
 inline constexpr std::array<KindInfo, kKinds> kKindInfo = detail::infoOf(static_cast<FindingDetails*>(nullptr));
 
 inline const KindInfo& info(Kind kind) { return kKindInfo[kind]; }
+
+// True when a kind that loses or changes data was found (counts by kind): the exit status
+// and the verdict both say so from this.
+inline bool changesData(const std::array<std::uint64_t, kKinds>& counts) {
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    if (counts[k] > 0 && kKindInfo[k].changesData) return true;
+  }
+  return false;
+}
 
 // One finding: where it stands, and what its kind says.
 struct CheckFinding : FindingPlace {

@@ -10,6 +10,8 @@
 #include "convert/item_writers.h"
 #include "convert/width_tables.h"
 #include "codepage/cp932.h"
+#include "codepage/sjis.h"
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso::check {
@@ -65,7 +67,6 @@ ByteClasses classify(const unsigned char* text, std::size_t length) {
   return {ascii, ascii ? (zero & kHigh) != 0 : true, ascii && (notDigit & kHigh) == 0};
 }
 
-bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 bool allDigits(const unsigned char* text, std::size_t length) {
@@ -109,9 +110,11 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
       showRecords_(showRecords) {
   for (int i = 0; i < table_.count; ++i) {
     const ItemDef& def = table_.entries[static_cast<std::size_t>(i)];
+    const ItemType* type = itemTypeOf(def.type);
+    types_[static_cast<std::size_t>(i)] = type;
     PlainItem& plain = plainItems_[static_cast<std::size_t>(i)];
-    const bool written = def.type == 'M' || def.type == '9' || def.type == 'Z';
-    plain.numeric = def.type != 'M';
+    const bool written = type != nullptr && type->conversion == WidthConversion::None;
+    plain.numeric = written && type->numeric;
     plain.widthPlusOne = written && def.width >= 0 ? static_cast<std::size_t>(def.width) + 1 : 0;
   }
 }
@@ -165,19 +168,15 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
   if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);
   if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
   const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const ItemType& type = *types_[static_cast<std::size_t>(index)];  // the table loaded: every letter is a type
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
-  switch (def.type) {
-    case 'M':
+  switch (type.conversion) {
+    case WidthConversion::None:
       if (textLength > stats.holds) stats.holds = textLength;
       if (textLength > width) checkCut(line, index, text, length, text, textLength, Cut::Field);
+      if (type.numeric && (!classes.digits || classes.nul)) checkNumber(line, index, text, length, textLength);
       break;
-    case '9':
-    case 'Z':
-      if (textLength > stats.holds) stats.holds = textLength;
-      if (textLength > width) checkCut(line, index, text, length, text, textLength, Cut::Field);
-      if (!classes.digits || classes.nul) checkNumber(line, index, text, length, textLength);
-      break;
-    case 'X':
+    case WidthConversion::ToHalfWidth:
       if (!classes.ascii) {  // its notices, if any, come while its writer works: keep it until then
         std::memcpy(pendingX_.data(), text, std::min(length, pendingX_.size()));
         pendingXLength_ = std::min(textLength, pendingX_.size());
@@ -188,8 +187,7 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
       }
       checkHalfWidth(line, index, text, length, textLength);
       break;
-    case 'N': checkFullWidth(line, index, text, length, textLength); break;
-    default: break;
+    case WidthConversion::ToFullWidth: checkFullWidth(line, index, text, length, textLength); break;
   }
   if (!settings_.quoted && length >= 2 && text[0] == '"' && text[length - 1] == '"' && quotedLooking_++ == 0) {
     quotedLine_ = line;
@@ -233,7 +231,7 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
   ++items_[static_cast<std::size_t>(index)].cuts;
   const std::size_t kept = cutLength(text, textLength, def.width);
   const bool split = kept < width;
-  const bool numeric = def.type == '9' || def.type == 'Z';
+  const bool numeric = types_[static_cast<std::size_t>(index)]->numeric;
   const Kind kind = split ? kindOf<CutSplit> : numeric ? kindOf<NumberCut> : kindOf<Cut>;
   if (!tally_.take(kind)) return;
   const CutBytes counts{static_cast<std::int64_t>(textLength), static_cast<std::int64_t>(length),
@@ -254,7 +252,7 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
 void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                              std::size_t textLength) {
   bool number = allDigits(text, textLength);
-  if (!number && table_.entries[static_cast<std::size_t>(index)].type == 'Z' && textLength >= 2 &&
+  if (!number && types_[static_cast<std::size_t>(index)]->signedNumber && textLength >= 2 &&
       (text[0] == '-' || text[0] == '+')) {
     number = allDigits(text + 1, textLength - 1);
   }
@@ -357,7 +355,7 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
   }
   for (; i < length;) {
     const unsigned char b = text[i];
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+    if (isSingleByteCharacter(b)) {
       ++singles;
       ++i;
       continue;
@@ -369,7 +367,7 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
     NotShiftJis::What found = NotShiftJis::NoCharacter;  // 0x80, 0xA0, 0xFD-0xFF
     std::size_t size = 1;
     if (isLeadByte(b)) {
-      const bool trail = i + 1 < length && isTrail(text[i + 1]);
+      const bool trail = i + 1 < length && isTrailByte(text[i + 1]);
       found = trail ? NotShiftJis::Unassigned : NotShiftJis::NoTrail;
       size = trail ? 2 : 1;
     }

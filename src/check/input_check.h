@@ -13,6 +13,7 @@
 #include "check/relay.h"
 #include "check/report.h"
 #include "convert/record_scanner.h"
+#include "setup/item_types.h"
 
 namespace tavrenso::check {
 
@@ -101,6 +102,7 @@ class InputCheck final : public RelayListener {
     bool numeric = false;          // 9 or Z
   };
   std::array<PlainItem, kMaxItems> plainItems_{};
+  std::array<const ItemType*, kMaxItems> types_{};  // each item's row
   bool watching_ = true;
 
   std::uint64_t records_ = 0;

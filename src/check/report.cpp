@@ -6,6 +6,7 @@
 
 #include "codepage/cp932.h"
 #include "textio/console_line.h"
+#include "setup/item_table.h"
 
 namespace tavrenso::check {
 
@@ -77,7 +78,7 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
   const std::string name = nameText(definitionName);
   write(fill(txt::kLayoutHead, ja,
              {name, counted(static_cast<std::int64_t>(rows.size()), noun::kItems, ja), counted(recordLength, noun::kBytes, ja),
-              number(recordLength - 2)}));
+              number(recordLength - kCrLfLength)}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
   int item = 0;
@@ -180,24 +181,17 @@ std::string countsText(const Summary& s, bool ja, bool changesOnly) {
   return text;
 }
 
-bool changesData(const Summary& s) {
-  for (int k = 0; k < kKinds; ++k) {
-    if (s.counts[static_cast<std::size_t>(k)] > 0 && kKindInfo[static_cast<std::size_t>(k)].changesData) return true;
-  }
-  return false;
-}
-
 std::string verdict(const Summary& s, bool ja) {
   if (s.definitionStops) return fill(txt::kVerdictDefinitionStops, ja);
   if (!s.inputChecked) {
-    return changesData(s) ? fill(txt::kVerdictDefinitionChanges, ja, {countsText(s, ja, true)})
+    return changesData(s.counts) ? fill(txt::kVerdictDefinitionChanges, ja, {countsText(s, ja, true)})
                           : fill(txt::kVerdictDefinitionClean, ja);
   }
   if (s.stops) {
     return s.stopLine != 0 ? fill(txt::kVerdictStops, ja, {number(static_cast<std::int64_t>(s.stopLine))})
                            : fill(txt::kVerdictFails, ja);
   }
-  return changesData(s) ? fill(txt::kVerdictChanges, ja, {countsText(s, ja, true)}) : fill(txt::kVerdictClean, ja);
+  return changesData(s.counts) ? fill(txt::kVerdictChanges, ja, {countsText(s, ja, true)}) : fill(txt::kVerdictClean, ja);
 }
 
 }  // namespace

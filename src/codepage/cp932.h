@@ -10,31 +10,29 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/sjis.h"
+
 namespace tavrenso {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The character at text[0..length), length >= 1: sets its code point and returns how many
 // bytes it takes. A byte that is no character (0x80, 0xA0, 0xFD-0xFF) gives U+FFFD for one
-// byte; a lead byte gives U+FFFD for one byte when no trail byte (0x40-0x7E, 0x80-0xFC)
-// follows it, and for both bytes when the pair has no character.
+// byte; a lead byte gives U+FFFD for one byte when no trail byte follows it, and for both
+// bytes when the pair has no character.
 std::size_t decodeCp932(const unsigned char* text, std::size_t length, char32_t& codePoint);
 
 // One bit for each lead and trail byte pair that is a character of code page 932: a row of
-// three words per lead byte (0x81..0x9F, then 0xE0..0xFC), a bit per trail byte from 0x40.
-extern const std::array<std::uint64_t, 60 * 3> kCp932Pairs;
+// three words per lead byte (leadRow), a bit per trail byte from the first.
+extern const std::array<std::uint64_t, kLeadBytes * 3> kCp932Pairs;
 
 // True when lead, trail is a double-byte character (a lead byte and any other byte: false).
 inline bool isCp932Pair(unsigned char lead, unsigned char trail) {
-  // One unsigned test for each range: below its first value the difference wraps high.
-  const unsigned column = trail - 0x40U;
-  if (column > 0xFC - 0x40) return false;
-  unsigned row = lead - 0x81U;
-  if (row > 0x9F - 0x81) {
-    row = lead - 0xE0U;
-    if (row > 0xFC - 0xE0) return false;
-    row += 0x9F - 0x81 + 1;
-  }
+  // One unsigned test for the trail range: below its first value the difference wraps high.
+  const unsigned column = trail - unsigned{kFirstTrailByte};
+  if (column > kLastTrailByte - kFirstTrailByte) return false;
+  const std::size_t row = leadRow(lead);
+  if (row == kLeadBytes) return false;
   return (kCp932Pairs[row * 3 + column / 64] >> (column % 64) & 1U) != 0;
 }
 

@@ -45,8 +45,6 @@ class GlibcCp932 {
   iconv_t handle_;
 };
 
-bool isLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 char32_t ours(const std::string& bytes, std::size_t expectedSize) {
   char32_t c = 0;
   const std::size_t size =
@@ -60,7 +58,7 @@ TEST(Cp932, EveryPairReadsAsGlibcReadsIt) {
   ASSERT_TRUE(glibc.isOpen()) << "glibc has no CP932 converter";
   int characters = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!isLead(lead)) continue;
+    if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
@@ -77,7 +75,7 @@ TEST(Cp932, EverySingleByteReadsAsGlibcReadsIt) {
   GlibcCp932 glibc;
   ASSERT_TRUE(glibc.isOpen());
   for (int b = 0; b < 0x100; ++b) {
-    if (isLead(b)) continue;
+    if (isLeadByte(static_cast<unsigned char>(b))) continue;
     const std::string byte(1, static_cast<char>(b));
     const char32_t got = ours(byte, 1);
     if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
@@ -88,9 +86,46 @@ TEST(Cp932, EverySingleByteReadsAsGlibcReadsIt) {
   }
 }
 
+// The byte classes of sjis.h, which every walk over the text trusts, against glibc: a lead byte
+// is no character alone, a single-byte character is one, and the few other bytes are none
+// (what glibc makes of 0x80, 0xA0 and 0xFD-0xFF is its own); a trail byte is one that completes
+// a character after some lead byte, and no other byte does.
+TEST(Cp932, ByteClassesAgreeWithGlibc) {
+  GlibcCp932 glibc;
+  ASSERT_TRUE(glibc.isOpen());
+  int leads = 0, singles = 0, trails = 0;
+  for (int b = 0; b < 0x100; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    SCOPED_TRACE(b);
+    EXPECT_FALSE(isLeadByte(byte) && isSingleByteCharacter(byte));
+    if (isLeadByte(byte)) {
+      EXPECT_FALSE(glibc.read(std::string(1, static_cast<char>(b))));
+      ++leads;
+    } else if (isSingleByteCharacter(byte)) {
+      EXPECT_TRUE(glibc.read(std::string(1, static_cast<char>(b))));
+      ++singles;
+    } else {
+      EXPECT_TRUE(b == 0x80 || b == 0xA0 || b >= 0xFD);
+    }
+    EXPECT_EQ(isHalfWidthKana(byte), b >= 0xA1 && b <= 0xDF);
+    bool completes = false;
+    for (int lead = 0x81; lead <= 0xFC && !completes; ++lead) {
+      if (isLeadByte(static_cast<unsigned char>(lead))) {
+        completes = glibc.read({static_cast<char>(lead), static_cast<char>(b)}).has_value();
+      }
+    }
+    EXPECT_EQ(isTrailByte(byte), completes);
+    trails += isTrailByte(byte) ? 1 : 0;
+  }
+  EXPECT_EQ(60, leads);
+  EXPECT_EQ(60, static_cast<int>(kLeadBytes));
+  EXPECT_EQ(128 + 63, singles);
+  EXPECT_EQ(188, trails);
+}
+
 TEST(Cp932, WritesEveryCharacterItReads) {
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!isLead(lead)) continue;
+    if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};

@@ -4,13 +4,12 @@
 
 #include <cstring>
 
+#include "codepage/sjis.h"
 #include "convert/width_tables.h"
 
 namespace tavrenso {
 
 namespace {
-
-constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};  // 　
 
 // The length up to the first NUL: a NUL in the field ends its text for every type.
 std::size_t textLength(const unsigned char* text, std::size_t length) {
@@ -36,43 +35,48 @@ inline void writeCut(TextWriter& out, const unsigned char* text, std::size_t len
   if (static_cast<std::int64_t>(n) < width) out.writeRun(' ', 1);
 }
 
-void writeFullWidthPad(TextWriter& out, std::int64_t count) {
-  if (count <= 0) return;  // a negative width writes nothing, not even its odd space
+inline void writeFiller(TextWriter& out, Filler filler, std::int64_t count) {
+  if (!filler.fullWidth) {
+    out.writeRun(filler.byte, count);
+    return;
+  }
+  if (count <= 0) return;  // a negative width writes nothing, not even its odd byte
   out.writePairs(kFullWidthSpace[0], kFullWidthSpace[1], count / 2);
-  if (count % 2 == 1) out.writeRun(' ', 1);  // an odd width ends in one single-byte space
+  if (count % 2 == 1) out.writeRun(filler.byte, 1);
 }
 
+// text[0..length) as the type has made it, cut to the width and padded on the side its
+// alignment leaves.
+template <std::size_t kRow>
+inline void writeAligned(TextWriter& out, std::int32_t width, const unsigned char* text, std::size_t length) {
+  constexpr const ItemType& kType = kItemTypes[kRow];
+  const std::int64_t pad = padCount(width, length);
+  if constexpr (kType.alignment == Alignment::Right) writeFiller(out, kType.pad, pad);
+  writeCut(out, text, length, width);
+  if constexpr (kType.alignment == Alignment::Left) writeFiller(out, kType.pad, pad);
+}
+
+// Compiled once for each type, its row's rules as constants: a field costs one table jump on
+// its type, as a switch on the letter would, and its pads are constant stores.
 // The field is terminated after its text; textSize is its length up to the first NUL.
-
-inline void writeLeftAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
-                             std::size_t textSize) {
-  if (upperCase) upperCaseBytes(field);
-  writeCut(out, field, textSize, item.width);
-  out.writeRun(' ', padCount(item.width, textSize));
-}
-
-inline void writeRightAligned(TextWriter& out, const ItemDef& item, bool upperCase, unsigned char* field,
-                              std::size_t textSize) {
-  out.writeRun(item.type == '9' ? '0' : ' ', padCount(item.width, textSize));
-  if (upperCase) upperCaseBytes(field);
-  writeCut(out, field, textSize, item.width);
-}
-
-void writeHalfWidth(const ItemDef& item, int index, bool upperCase, const unsigned char* field, std::size_t textSize,
-                    ConversionSink& sink) {
-  unsigned char converted[kFieldBufferSize];
-  const std::size_t length = toHalfWidthKatakana(field, textSize, converted);
-  for (std::size_t n = scrubFullWidth(converted); n > 0; --n) sink.notices.notice(sink.lineNumber, index + 1);
-  if (upperCase) upperCaseBytes(converted);
-  writeCut(sink.output, converted, length, item.width);  // no double-byte character is left
-  sink.output.writeRun(' ', padCount(item.width, length));
-}
-
-void writeFullWidth(TextWriter& out, const ItemDef& item, const unsigned char* field, std::size_t textSize) {
-  unsigned char converted[2 * kMaxFieldLength + 1];
-  const std::size_t length = toFullWidth(field, textSize, converted);
-  writeCut(out, converted, length, item.width);
-  writeFullWidthPad(out, padCount(item.width, length));
+template <std::size_t kRow>
+void writeTyped(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t textSize,
+                ConversionSink& sink) {
+  constexpr const ItemType& kType = kItemTypes[kRow];
+  if constexpr (kType.conversion == WidthConversion::None) {
+    if (upperCase) upperCaseBytes(field);
+    writeAligned<kRow>(sink.output, item.width, field, textSize);
+  } else if constexpr (kType.conversion == WidthConversion::ToHalfWidth) {
+    unsigned char converted[kFieldBufferSize];
+    const std::size_t length = toHalfWidthKatakana(field, textSize, converted);
+    for (std::size_t n = scrubFullWidth(converted); n > 0; --n) sink.notices.notice(sink.lineNumber, index + 1);
+    if (upperCase) upperCaseBytes(converted);
+    writeAligned<kRow>(sink.output, item.width, converted, length);  // no double-byte character is left
+  } else {
+    unsigned char converted[2 * kMaxFieldLength + 1];
+    const std::size_t length = toFullWidth(field, textSize, converted);
+    writeAligned<kRow>(sink.output, item.width, converted, length);
+  }
 }
 
 }  // namespace
@@ -89,27 +93,32 @@ std::size_t cutLength(const unsigned char* text, std::size_t length, std::int32_
   return i == cut - 1 ? cut - 1 : cut;
 }
 
+// One case for each row of kItemTypes, by its position.
+static_assert(kItemTypes.size() == 5, "writeItem and writeBlankItem have a case for every type");
+
 bool writeItem(const ItemDef& item, int index, bool upperCase, unsigned char* field, std::size_t length,
                bool mayHoldNul, ConversionSink& sink) {
+  const std::uint8_t row = kItemTypeOfByte[item.type];
+  if (row == 0) return false;
   field[length] = 0;
   const std::size_t textSize = mayHoldNul ? textLength(field, length) : length;
-  switch (item.type) {
-    case 'M': writeLeftAligned(sink.output, item, upperCase, field, textSize); return true;
-    case 'X': writeHalfWidth(item, index, upperCase, field, textSize, sink); return true;
-    case 'N': writeFullWidth(sink.output, item, field, textSize); return true;
-    case '9':
-    case 'Z': writeRightAligned(sink.output, item, upperCase, field, textSize); return true;
+  switch (row) {
+    case 1: writeTyped<0>(item, index, upperCase, field, textSize, sink); return true;
+    case 2: writeTyped<1>(item, index, upperCase, field, textSize, sink); return true;
+    case 3: writeTyped<2>(item, index, upperCase, field, textSize, sink); return true;
+    case 4: writeTyped<3>(item, index, upperCase, field, textSize, sink); return true;
+    case 5: writeTyped<4>(item, index, upperCase, field, textSize, sink); return true;
     default: return false;
   }
 }
 
 bool writeBlankItem(const ItemDef& item, TextWriter& out) {
-  switch (item.type) {
-    case '9':
-    case 'M':
-    case 'X':
-    case 'Z': out.writeRun(' ', item.width); return true;  // a blank 9 is spaces too
-    case 'N': writeFullWidthPad(out, item.width); return true;
+  switch (kItemTypeOfByte[item.type]) {
+    case 1: writeFiller(out, kItemTypes[0].blank, item.width); return true;
+    case 2: writeFiller(out, kItemTypes[1].blank, item.width); return true;
+    case 3: writeFiller(out, kItemTypes[2].blank, item.width); return true;
+    case 4: writeFiller(out, kItemTypes[3].blank, item.width); return true;
+    case 5: writeFiller(out, kItemTypes[4].blank, item.width); return true;
     default: return false;
   }
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "setup/item_table.h"
+#include "setup/item_types.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -124,6 +126,52 @@ TEST(ItemWriters, XPrintsOneNoticePerScrubbedCharacter) {
   EXPECT_EQ(notice, writeOne('X', -5, "\x93\x8c").notices);  // scrubbed though not written
   EXPECT_EQ(notice, writeOne('X', 3, "a\x93").notices);      // a lone lead byte: one space
   EXPECT_EQ("a  ", writeOne('X', 3, "a\x93").item);
+}
+
+// recordLength counts every item as its width: whatever the type makes of the field (a full-
+// width form twice as long, a cut inside a character, a pad that ends in an odd byte), and its
+// blank form, are exactly that many bytes.
+TEST(ItemWriters, EveryItemIsTheWidthARecordCounts) {
+  const std::string fields[] = {"", "a", "abc", "-12", "\x82\xa0\x82\xa2\x82\xa4",  // あいう
+                                "\xb6\xde\xb1", "a\x93\x8c", std::string(60, 'x'), std::string("a\0b", 3)};  // ｶﾞｱ, a東
+  for (const ItemType& type : kItemTypes) {
+    for (const std::int32_t width : {-3, -1, 0, 1, 2, 3, 4, 5, 7, 48, 49, 121}) {
+      ItemTable table;
+      table.entries[0] = {type.letter, width};
+      table.count = 1;
+      const auto length = static_cast<std::size_t>(recordLength(table, 0));
+      for (const std::string& field : fields) {
+        EXPECT_EQ(length, writeOne(type.letter, width, field).item.size()) << type.letter << "," << width << " " << hex(field);
+      }
+      EXPECT_EQ(length, writeOne(type.letter, width, "", false, true).item.size()) << type.letter << "," << width << " blank";
+    }
+  }
+}
+
+// The fast path takes its pad and alignment from the same row as writeItem: for every type it
+// takes, at every width it takes, it must write the same bytes, or leave the field to writeItem.
+TEST(ItemWriters, TheFastPathWritesWhatWriteItemWrites) {
+  const std::string fields[] = {"", "7", "ab", "-12", std::string(48, 'x'), "a\x82\xa0z", "ab\x82\xa0"};  // aあz, abあ
+  int taken = 0;
+  for (const ItemType& type : kItemTypes) {
+    for (std::int32_t width = -1; width <= static_cast<std::int32_t>(ShortItem::kMaxWidth) + 1; ++width) {
+      const ShortItem item = ShortItem::of({type.letter, width}, false);
+      const ShortItem upper = ShortItem::of({type.letter, width}, true);
+      for (const std::string& field : fields) {
+        unsigned char text[3 * ShortItem::kMaxWidth] = {};
+        std::memcpy(text, field.data(), field.size());
+        unsigned char out[2 * ShortItem::kMaxWidth];
+        unsigned char* to = out;
+        EXPECT_FALSE(upper.write(to, text, field.size())) << "never under -u";
+        if (!item.write(to, text, field.size())) continue;
+        ++taken;
+        EXPECT_EQ(hex(writeOne(type.letter, width, field).item),
+                  hex(std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(to - out))))
+            << type.letter << "," << width << " \"" << field << "\"";
+      }
+    }
+  }
+  EXPECT_GT(taken, 3 * 48 * 4);  // M, 9 and Z at every width
 }
 
 TEST(ItemWriters, CutLengthWalksCharactersFromTheStart) {

@@ -7,21 +7,6 @@
 
 namespace tavrenso {
 
-// A Shift-JIS lead byte begins a double-byte character whose trail byte is the next byte,
-// whatever that byte's value.
-constexpr bool isLeadByte(unsigned char b) {
-  // 0x81-0x9F and 0xE0-0xFC, as one range: flipping bit 5 moves them to 0xA1-0xBF and
-  // 0xC0-0xDC, side by side, so one compare and no branch tells a lead byte.
-  return static_cast<unsigned char>((b ^ 0x20U) - 0xA1U) < 0x3CU;
-}
-static_assert([] {
-  for (int b = 0; b < 256; ++b) {
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    if (isLeadByte(static_cast<unsigned char>(b)) != lead) return false;
-  }
-  return true;
-}(), "the one-range test agrees with the two ranges on every byte");
-
 // Both conversions walk source[0..length) by characters from its first byte; a lead byte that is
 // the last byte has no trail byte and is copied as it stands. Neither reads past source[length - 1]
 // or fails.

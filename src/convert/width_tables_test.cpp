@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/sjis.h"
+
 namespace tavrenso {
 namespace {
 
@@ -297,14 +299,14 @@ TEST_F(AgainstIconv, FullWidthOfEverySingleByte) {
 }
 
 TEST_F(AgainstIconv, FullWidthOfEveryHalfWidthByteBeforeASoundMark) {
-  for (int b = 0xA1; b <= 0xDF; ++b) {
-    for (int mark = 0xDE; mark <= 0xDF; ++mark) {
+  for (int b = kFirstHalfWidthKana; b <= kLastHalfWidthKana; ++b) {
+    for (int mark = kVoicedSoundMark; mark <= kSemiVoicedSoundMark; ++mark) {
       const std::string source{static_cast<char>(b), static_cast<char>(mark)};
       const std::optional<std::u32string> text = decode(source);
       ASSERT_TRUE(text.has_value() && text->size() == 2) << hex(source);
       const char32_t base = fullWidthOf((*text)[0]);
-      const std::u32string_view bases = mark == 0xDE ? kVoicedBases : kSemiVoicedBases;
-      const std::u32string_view composed = mark == 0xDE ? kVoiced : kSemiVoiced;
+      const std::u32string_view bases = mark == kVoicedSoundMark ? kVoicedBases : kSemiVoicedBases;
+      const std::u32string_view composed = mark == kVoicedSoundMark ? kVoiced : kSemiVoiced;
       const std::size_t index = bases.find(base);
       // ヷ and ヺ exist in Unicode but not in code page 932: such a pair stays two characters.
       const bool combines = index != std::u32string_view::npos && canEncode(composed[index]);

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/sjis.h"
+
 namespace tavrenso {
 namespace {
 
-bool isShiftJisLead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 bool noLeadBytes(unsigned char) { return false; }
 
 using Words = std::vector<std::string>;
@@ -61,7 +60,7 @@ const SplitCase kSplitCases[] = {
 TEST(CommandWords, SplitsEachCaseExactly) {
   for (const SplitCase& c : kSplitCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.words, splitCommandLine(c.line, isShiftJisLead));
+    EXPECT_EQ(c.words, splitCommandLine(c.line, isLeadByte));
   }
 }
 
@@ -97,7 +96,7 @@ TEST(CommandWords, SkipsTheProgramName) {
 TEST(CommandWords, WholeWindowsLineGivesTheWordsAfterTheName) {
   const std::string line = "\"C:\\tools\\tavrenso.exe\" -fq \"\x95\x5c.txt\" in\\\"1 \"out put\"";
   EXPECT_EQ((Words{"-fq", "\x95\x5c.txt", "in\"1", "out put"}),
-            splitCommandLine(afterProgramName(line), isShiftJisLead));
+            splitCommandLine(afterProgramName(line), isLeadByte));
 }
 
 }  // namespace

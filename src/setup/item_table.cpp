@@ -2,8 +2,7 @@
 
 #include "setup/item_table.h"
 
-#include <cstring>
-
+#include "setup/item_types.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -13,36 +12,77 @@ namespace {
 // A line of the definition file comes in pieces of at most this many bytes less one.
 constexpr std::size_t kLineCapacity = 1025;
 
-bool isScanSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+// The white space that may stand between the comma and the number, as C's isspace has it.
+bool isWhiteSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+// What stands between a type and a comma, or a number and a comment, to a person's eye.
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Type letters are read in either case; the first that is none of the five is refused.
+std::string_view viewOf(const unsigned char* begin, const unsigned char* end) {
+  return {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
+}
+
+// The text after the number at p that a person reads as part of it.
+std::string_view ignoredAfter(const unsigned char* p) {
+  const unsigned char* rest = p;
+  while (isBlank(*rest)) ++rest;
+  const bool glued = rest == p && *p != 0 && !isWhiteSpace(*p);
+  if (!glued && (rest == p || !isDigit(*rest))) return {};
+  const unsigned char* end = rest;
+  while (*end != 0 && *end != '\n' && *end != '\r' && (!glued || !isWhiteSpace(*end))) ++end;
+  return viewOf(p, end);
+}
+
+// Type letters are read in either case; the first that is no type is refused.
 Finding checkTypeLetters(ItemTable& table) {
   for (int i = 0; i < table.count; ++i) {
     unsigned char& type = table.entries[static_cast<std::size_t>(i)].type;
     if (type >= 'a' && type <= 'z') type = static_cast<unsigned char>(type - 'a' + 'A');
-    if (std::strchr("9MNXZ", type) == nullptr || type == 0) return {&msg::kBadItemType, 0, i + 1};
+    if (itemTypeOf(type) == nullptr) return {&msg::kBadItemType, 0, i + 1};
   }
   return {};
 }
 
 }  // namespace
 
-ItemDef parseItemLine(const unsigned char* line) {
-  ItemDef item;
-  if (line[0] == 0) return item;  // a line that starts with a NUL: the start values, X of width 0
-  item.type = line[0];
-  if (line[1] != ',') return item;
+std::int64_t recordLength(const ItemTable& table, std::int64_t lineEnd) {
+  std::int64_t length = lineEnd;
+  for (int i = 0; i < table.count; ++i) {
+    const std::int32_t width = table.entries[static_cast<std::size_t>(i)].width;
+    if (width > 0) length += width;
+  }
+  return length;
+}
+
+ItemLine readItemLine(const unsigned char* line) {
+  ItemLine read;
+  if (line[0] == 0) return read;  // a line that starts with a NUL: the start values, X of width 0
+  read.item.type = line[0];
+  if (line[1] != ',') {
+    std::size_t i = 1;
+    while (isBlank(line[i])) ++i;
+    read.blankBeforeComma = i > 1 && line[i] == ',';
+    return read;
+  }
+  read.comma = true;
   const unsigned char* p = line + 2;
-  while (isScanSpace(*p)) ++p;
-  const bool negative = *p == '-';
+  while (isWhiteSpace(*p)) ++p;
+  read.negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
-  if (*p < '0' || *p > '9') return item;
+  if (!isDigit(*p)) return read;
+  read.anyDigit = true;
+  while (*p == '0') ++p;
+  const unsigned char* digits = p;
   std::uint64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  for (; isDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  read.digits = viewOf(digits, p);
   auto low = static_cast<std::uint32_t>(value);
-  if (negative) low = 0U - low;
-  item.width = static_cast<std::int32_t>(low);
-  return item;
+  if (read.negative) low = 0U - low;
+  read.item.width = static_cast<std::int32_t>(low);
+  // Ten digits at most hold no wrap of the 64-bit sum, and then the value tells.
+  read.asWritten = read.digits.size() <= 10 && value <= (read.negative ? 2147483648ULL : 2147483647ULL);
+  read.ignored = ignoredAfter(p);
+  return read;
 }
 
 Finding loadItemTable(TextReader& definitions, ItemTable& table, DefinitionListener* listener) {
@@ -63,7 +103,7 @@ Finding loadItemTable(TextReader& definitions, ItemTable& table, DefinitionListe
         return {&msg::kTooManyItems, number, 0, kMaxItems};
       }
       seen.index = counter;
-      seen.item = table.entries[static_cast<std::size_t>(counter++)] = parseItemLine(line);
+      seen.item = table.entries[static_cast<std::size_t>(counter++)] = readItemLine(line).item;
     }
     if (listener != nullptr) listener->line(seen);
   }

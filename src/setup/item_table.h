@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "setup/settings.h"
 #include "textio/finding.h"
@@ -36,8 +37,33 @@ class DefinitionListener {
 // was read up to there. The reader is left open.
 Finding loadItemTable(TextReader& definitions, ItemTable& table, DefinitionListener* listener = nullptr);
 
-// One item line, read as a type byte, a comma and a decimal width. Digits accumulate in
-// 64 bits and wrap; the width is the low 32 bits, negated after a minus sign.
-ItemDef parseItemLine(const unsigned char* line);
+// The line end after every record that tavrenso writes: CR LF.
+inline constexpr std::int64_t kCrLfLength = 2;
+
+// The bytes of one record of the table: every item exactly its width, as its writer writes it
+// (a negative width none; an odd width padded in full-width spaces ends in one single byte),
+// then a line end of lineEnd bytes (0: the items alone).
+std::int64_t recordLength(const ItemTable& table, std::int64_t lineEnd = kCrLfLength);
+
+// One item line as it is written: what the loader takes of it, and how that stands beside
+// what a person reads there.
+struct ItemLine {
+  ItemDef item;                   // as loaded (the type as written, upper-cased later)
+  bool comma = false;             // a comma right after the type: else no width is read
+  bool blankBeforeComma = false;  // the type, spaces or TABs, then a comma
+  bool negative = false;          // a minus sign before the number
+  bool anyDigit = false;          // a number after the comma, its white space and a sign: else width 0
+  std::string_view digits;        // the number's digits, without leading zeros ("" for 0 or none)
+  bool asWritten = true;          // the number fits in 32 bits, so the width is the number written
+  // Text that reads as part of the number but that the width ignores: a letter, a point or a
+  // sign right after it ("10x"), or another digit after blanks ("1 0"), up to the line end.
+  // After blanks anything else is taken as a comment ("10 # phone").
+  std::string_view ignored;
+};
+
+// Reads an item line (NUL-terminated, up to its first NUL) as a type byte, a comma and a
+// decimal width. Digits accumulate in 64 bits and wrap; the width is the low 32 bits, negated
+// after a minus sign. The views point into line.
+ItemLine readItemLine(const unsigned char* line);
 
 }  // namespace tavrenso

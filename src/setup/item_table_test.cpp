@@ -1,4 +1,5 @@
-// The item definition table: the reading of one item line, and the load with its limits.
+// The item definition table: the reading of one item line (what loads and what a person reads
+// there), and the load with its limits.
 
 #include "setup/item_table.h"
 
@@ -12,44 +13,86 @@
 namespace tavrenso {
 namespace {
 
+// How a line's width is written, as far as a width 0 needs telling.
+enum class Form { NoComma, BlankBeforeComma, NoNumber, Number };
+
 struct LineCase {
   const char* line;
-  unsigned char type;
+  unsigned char type;  // as loaded, before the type test upper-cases it
   std::int32_t width;
+  Form form;
+  const char* number = "";  // the number written, its sign and no leading zeros
+  bool asWritten = true;
+  const char* ignored = "";
 };
 const LineCase kLineCases[] = {
-    {"M,10\n", 'M', 10},
-    {"m,4", 'm', 4},  // upper-cased later, with the type test
-    {"M ,10\n", 'M', 0},
-    {"M,  10\n", 'M', 10},
-    {"M,\t+7\n", 'M', 7},
-    {"X,8abc\n", 'X', 8},
-    {"Z", 'Z', 0},
-    {"Z,\n", 'Z', 0},
-    {"Z,abc\n", 'Z', 0},
-    {"Z,-3\n", 'Z', -3},
-    {"Z,- 3\n", 'Z', 0},
-    {"9,010\n", '9', 10},
-    {"9,0x10\n", '9', 0},
-    {"9,2147483647", '9', 2147483647},
-    {"9,2147483648", '9', -2147483647 - 1},
-    {"9,-2147483648", '9', -2147483647 - 1},
-    {"9,4294967306", '9', 10},                 // 2^32 + 10
-    {"9,18446744073709551616", '9', 0},        // 2^64 wraps to 0
-    {"9,18446744073709551626", '9', 10},       // 2^64 + 10
-    {"9,-4294967295", '9', 1},
-    {"\n", '\n', 0},
-    {" M,5\n", ' ', 0},
-    {"\x82\x6c,5\n", 0x82, 0},  // full-width Ｍ: its second byte is no comma
-    {"", 'X', 0},               // a NUL first byte: nothing is stored
+    {"M,10\n", 'M', 10, Form::Number, "10"},
+    {"m,4", 'm', 4, Form::Number, "4"},  // upper-cased later, with the type test
+    {"M ,10\n", 'M', 0, Form::BlankBeforeComma},
+    {"M\t ,3", 'M', 0, Form::BlankBeforeComma},
+    {"M,  10\n", 'M', 10, Form::Number, "10"},
+    {"M,\t+7\n", 'M', 7, Form::Number, "7"},
+    {"M,\t\x0b\x0c\r4\n", 'M', 4, Form::Number, "4"},  // all of C's white space
+    {"X,8abc\n", 'X', 8, Form::Number, "8", true, "abc"},
+    {"9,10.5\r\n", '9', 10, Form::Number, "10", true, ".5"},
+    {"9,10x y\n", '9', 10, Form::Number, "10", true, "x"},  // glued text ends at white space
+    {"M,1 0\n", 'M', 1, Form::Number, "1", true, " 0"},     // a digit after blanks reads as more number
+    {"M,10 # phone\n", 'M', 10, Form::Number, "10"},        // anything else after blanks is a comment
+    {"M,10\t\t5", 'M', 10, Form::Number, "10", true, "\t\t5"},
+    {"Z", 'Z', 0, Form::NoComma},
+    {"Z,\n", 'Z', 0, Form::NoNumber},
+    {"Z,abc\n", 'Z', 0, Form::NoNumber},
+    {"Z,-3\n", 'Z', -3, Form::Number, "-3"},
+    {"Z,- 3\n", 'Z', 0, Form::NoNumber},
+    {"Z,-0\n", 'Z', 0, Form::Number, ""},
+    {"9,010\n", '9', 10, Form::Number, "10"},
+    {"9,0x10\n", '9', 0, Form::Number, "", true, "x10"},
+    {"9,00000000000000000001", '9', 1, Form::Number, "1"},  // leading zeros never wrap
+    {"9,2147483647", '9', 2147483647, Form::Number, "2147483647"},
+    {"9,2147483648", '9', -2147483647 - 1, Form::Number, "2147483648", false},
+    {"9,-2147483648", '9', -2147483647 - 1, Form::Number, "-2147483648"},
+    {"9,-2147483649", '9', 2147483647, Form::Number, "-2147483649", false},
+    {"9,4294967306", '9', 10, Form::Number, "4294967306", false},                      // 2^32 + 10
+    {"9,18446744073709551616", '9', 0, Form::Number, "18446744073709551616", false},   // 2^64 wraps to 0
+    {"9,18446744073709551626", '9', 10, Form::Number, "18446744073709551626", false},  // 2^64 + 10
+    {"9,-4294967295", '9', 1, Form::Number, "-4294967295", false},
+    {"\n", '\n', 0, Form::NoComma},
+    {" M,5\n", ' ', 0, Form::NoComma},
+    {"\x82\x6c,5\n", 0x82, 0, Form::NoComma},  // full-width Ｍ: its second byte is no comma
+    {"", 'X', 0, Form::NoComma},               // a NUL first byte: nothing is stored
+    {"M,1\0\x30", 'M', 1, Form::Number, "1"},  // the line ends at a NUL
 };
 
-TEST(ItemTable, ReadsEachItemLine) {
+TEST(ItemTable, ReadsEachItemLineAsItIsWritten) {
   for (const LineCase& c : kLineCases) {
-    const ItemDef item = parseItemLine(reinterpret_cast<const unsigned char*>(c.line));
-    EXPECT_EQ(c.type, item.type) << c.line;
-    EXPECT_EQ(c.width, item.width) << c.line;
+    SCOPED_TRACE(c.line);
+    const ItemLine read = readItemLine(reinterpret_cast<const unsigned char*>(c.line));
+    EXPECT_EQ(c.type, read.item.type);
+    EXPECT_EQ(c.width, read.item.width);
+    const Form form = read.blankBeforeComma ? Form::BlankBeforeComma
+                      : !read.comma         ? Form::NoComma
+                      : !read.anyDigit      ? Form::NoNumber
+                                            : Form::Number;
+    EXPECT_EQ(c.form, form);
+    std::string number(read.negative && !read.digits.empty() ? 1 : 0, '-');
+    EXPECT_EQ(c.number, number.append(read.digits));
+    EXPECT_EQ(c.asWritten, read.asWritten);
+    EXPECT_EQ(c.ignored, read.ignored);
   }
+}
+
+TEST(ItemTable, ARecordIsItsItemsWidthsAndItsLineEnd) {
+  ItemTable table;
+  for (const ItemDef item : {ItemDef{'M', 3}, ItemDef{'N', -2147483647 - 1}, ItemDef{'9', 4}, ItemDef{'N', 5}}) {
+    table.entries[static_cast<std::size_t>(table.count++)] = item;
+  }
+  EXPECT_EQ(3 + 4 + 5 + 2, recordLength(table));  // a negative width counts as none, an odd N as its width
+  EXPECT_EQ(3 + 4 + 5 + 1, recordLength(table, 1));
+  EXPECT_EQ(3 + 4 + 5, recordLength(table, 0));
+  table.count = kMaxItems;
+  table.entries.fill({'M', 2147483647});
+  EXPECT_EQ(256LL * 2147483647 + 2, recordLength(table));  // no overflow
+  EXPECT_EQ(2, recordLength(ItemTable{}));
 }
 
 struct Loaded {
