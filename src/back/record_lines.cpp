@@ -256,13 +256,13 @@ LineMaker::LineMaker(const Settings& settings, LineOptions options)
 // A field that holds a byte of the stop set: each quote doubled under -q, any other such byte
 // a problem.
 unsigned char* LineMaker::writeCheckedField(unsigned char* to, const ItemText& text, int index,
-                                            LineProblem& problem) const {
+                                            Finding& problem) const {
   for (unsigned char* from = text.begin;;) {
     unsigned char* const stop = stops_.find(from, text.end);
     to = copyField(to, from, static_cast<std::size_t>(stop - from));
     if (stop == text.end) return to;
     if (*stop != kQuote || !quoted_) {
-      problem = {*stop == delimiter_ && !quoted_ ? &msg::kDelimiterInItem : &msg::kLineBreakInItem, index + 1};
+      problem = {*stop == delimiter_ && !quoted_ ? &msg::kDelimiterInItem : &msg::kLineBreakInItem, 0, index + 1};
       return to;
     }
     *to++ = kQuote;  // a quote in a quoted field is written twice
@@ -283,7 +283,7 @@ unsigned char* LineMaker::writeEmptyField(unsigned char* to, int index) {
 }
 
 template <bool kQuoted, bool kChecked>
-unsigned char* LineMaker::writeText(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const {
+unsigned char* LineMaker::writeText(unsigned char* to, const ItemText& text, int index, Finding& problem) const {
   if (kQuoted) *to++ = kQuote;
   if (kChecked) {
     to = writeCheckedField(to, text, index, problem);
@@ -298,7 +298,7 @@ unsigned char* LineMaker::writeText(unsigned char* to, const ItemText& text, int
 // not: the per-field tests that these decide would otherwise weigh on the loop. What the
 // loop reads of the maker is copied first: every byte stored through to may alias it.
 template <bool kQuoted, bool kChecked>
-unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, LineProblem& problem) {
+unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Finding& problem) {
   emptiedCount_ = 0;
   const int count = count_;
   if (count == 0) return to;
@@ -329,7 +329,7 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Lin
   return to;
 }
 
-unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, LineProblem& problem) {
+unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, Finding& problem) {
   // Most records hold no byte that needs a look: one search over the whole record spares one
   // per field.
   const bool checked = mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_);
@@ -339,8 +339,8 @@ unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, LinePro
   return checked ? makeLine<false, true>(record, to, problem) : makeLine<false, false>(record, to, problem);
 }
 
-LineProblem LineMaker::make(unsigned char* record) {
-  LineProblem problem;
+Finding LineMaker::make(unsigned char* record) {
+  Finding problem;
   length_ = static_cast<std::size_t>(make(record, line_.get(), problem) - line_.get());
   return problem;
 }

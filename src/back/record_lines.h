@@ -9,6 +9,7 @@
 
 #include "convert/byte_search.h"
 #include "setup/settings.h"
+#include "textio/finding.h"
 #include "textio/messages.h"
 
 namespace tavrenso {
@@ -41,14 +42,6 @@ struct LineOptions {
   bool keepPads = false;  // every item whole: no trimming, no blank item left off
 };
 
-// Why a record has no line: which message, and the 1-based item that holds the byte.
-struct LineProblem {
-  const Message* message = nullptr;
-  std::int32_t item = 0;
-
-  explicit operator bool() const { return message != nullptr; }
-};
-
 // What a line's making may read past its record's items and write past its end.
 inline constexpr std::size_t kMakeSlack = 32;
 
@@ -70,11 +63,11 @@ class LineMaker {
   // slack) and write as far past the line. The line: the fields joined by the delimiter, with
   // no line end. Blank items at the end are left off (the first field always stands); each
   // field is quoted under -q, its quotes doubled. A byte that tavrenso would not read back as
-  // it is (LF, CR, Ctrl-Z; the delimiter without -q) is a problem, and what stands at to is
-  // then no line.
-  unsigned char* make(unsigned char* record, unsigned char* to, LineProblem& problem);
+  // it is (LF, CR, Ctrl-Z; the delimiter without -q) is a problem (its message and item; the
+  // caller names the record), and what stands at to is then no line.
+  unsigned char* make(unsigned char* record, unsigned char* to, Finding& problem);
   // The same into the maker's own buffer, read by line() and length().
-  LineProblem make(unsigned char* record);
+  Finding make(unsigned char* record);
   const unsigned char* line() const { return line_.get(); }
   std::size_t length() const { return length_; }
 
@@ -90,10 +83,10 @@ class LineMaker {
     std::size_t width;  // a negative width counts as 0
   };
   template <bool kQuoted, bool kChecked>
-  unsigned char* makeLine(unsigned char* record, unsigned char* to, LineProblem& problem);
+  unsigned char* makeLine(unsigned char* record, unsigned char* to, Finding& problem);
   template <bool kQuoted, bool kChecked>
-  unsigned char* writeText(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
-  unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, LineProblem& problem) const;
+  unsigned char* writeText(unsigned char* to, const ItemText& text, int index, Finding& problem) const;
+  unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, Finding& problem) const;
   template <bool kQuoted>
   unsigned char* writeEmptyField(unsigned char* to, int index);
 

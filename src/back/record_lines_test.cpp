@@ -124,7 +124,7 @@ TEST(LineMaker, MakesEachLineExactly) {
     LineMaker lines(settings, {c.options.find('k') != std::string::npos});
     ASSERT_EQ(c.record.size(), lines.itemBytes());
     std::string record = c.record + std::string(kMakeSlack, '\xff');  // read by the copies, never written
-    const LineProblem problem = lines.make(reinterpret_cast<unsigned char*>(record.data()));
+    const Finding problem = lines.make(reinterpret_cast<unsigned char*>(record.data()));
     EXPECT_EQ(c.problem, problem.message);
     EXPECT_EQ(c.problemItem, problem.item);
     if (problem) continue;

@@ -42,8 +42,8 @@ namespace {
 // Makes the record's line in the output's own buffer when it has room (the common case: no copy
 // of the line), else in the line maker's buffer, which is then written: so the buffer still goes
 // out whole, in writes of its full size.
-LineProblem writeLine(ReverseConversion& c, unsigned char* record) {
-  LineProblem problem;
+Finding writeLine(ReverseConversion& c, unsigned char* record) {
+  Finding problem;
   if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= c.lines.maxLineLength() + kMakeSlack) {
     unsigned char* const end = c.lines.make(record, c.output.cursor(), problem);
     if (!problem) c.output.moveCursor(end);  // else the bytes at the cursor were never written
@@ -70,7 +70,11 @@ Finding reverseRecords(ReverseConversion& c) {
     if (!endsInLineEnd(record, length, c.lineFeedOnly)) {
       return {c.lineFeedOnly ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
     }
-    if (const LineProblem problem = writeLine(c, record)) return {problem.message, number, problem.item, offset};
+    if (Finding problem = writeLine(c, record)) {
+      problem.line = number;  // the maker names the item; the record and its place are ours
+      problem.number = offset;
+      return problem;
+    }
     for (int i = 0; i < c.lines.emptiedCount(); ++i) {
       writeFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
     }
