@@ -201,8 +201,14 @@ struct Heard final : ConversionObserver {
   }
 };
 
-// What an observer hears of a quoted conversion of input by items at a block size.
-std::string heardOf(const std::string& items, const std::string& input, std::size_t blockSize) {
+// What an observer hears of a quoted conversion of input by items at a block size, and the
+// first error the conversion returns.
+struct HeardScan {
+  std::string log;
+  Finding first;
+};
+
+HeardScan hear(const std::string& items, const std::string& input, std::size_t blockSize) {
   Settings settings;
   settings.quoted = true;
   settings.table = tableOf(items);
@@ -216,31 +222,18 @@ std::string heardOf(const std::string& items, const std::string& input, std::siz
   ConversionSink sink{output, notices};
   Conversion conversion{settings, reader, sink};
   Heard heard;
-  convertRecords(conversion, &heard);
-  return heard.log;
+  const Finding first = convertRecords(conversion, &heard);
+  return {heard.log, first};
 }
 
 TEST(RecordScanner, AnObservedScanGoesOnAfterEachError) {
   const std::string full(1025, 'x');
   const std::string input = "a,b,c\n" + full + ",z\n" + full + "\n\"q,r\nd,\"e\"\nlast";
   for (const std::size_t size : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
-    Settings settings;
-    settings.quoted = true;
-    settings.table = tableOf("M2M2");
-    std::string out, noticeText;
-    TextReader reader;
-    TextWriter output, noticeStream;
-    reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), size);
-    output.openMemory(&out, 64);
-    noticeStream.openMemory(&noticeText, 0);
-    NoticeWriter notices(noticeStream);
-    ConversionSink sink{output, notices};
-    Conversion conversion{settings, reader, sink};
-    Heard heard;
-    const Finding first = convertRecords(conversion, &heard);
+    const auto [log, first] = hear("M2M2", input, size);
     EXPECT_EQ(&msg::kTooManyFields, first.message) << size;
     EXPECT_EQ(1, first.line);
-    EXPECT_EQ("f1.0=a f1.1=b e1.3 e2.1 e3.1 f4.0=q,r r4:1q f5.0=d f5.1=e r5:2 f6.0=last r6:1- ", heard.log)
+    EXPECT_EQ("f1.0=a f1.1=b e1.3 e2.1 e3.1 f4.0=q,r r4:1q f5.0=d f5.1=e r5:2 f6.0=last r6:1- ", log)
         << "block " << size;
   }
 }
@@ -262,7 +255,7 @@ TEST(RecordScanner, AnObserverHearsEachQuoteItDrops) {
   };
   for (const QuoteCase& c : cases) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
-      EXPECT_EQ(c.heard, heardOf("M5M5", c.input, size)) << c.input << " at block size " << size;
+      EXPECT_EQ(c.heard, hear("M5M5", c.input, size).log) << c.input << " at block size " << size;
     }
   }
 }
