@@ -106,7 +106,10 @@ void JsonKeys::string(const char* key, const std::string& utf8) {
 
 void JsonKeys::strings(const char* key, const std::vector<std::string>& utf8) {
   object_ += ",\"" + std::string(key) + "\":[";
-  for (std::size_t i = 0; i < utf8.size(); ++i) object_ += (i > 0 ? "," : "") + jsonString(utf8[i]);
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (i > 0) object_ += ',';
+    object_ += jsonString(utf8[i]);
+  }
   object_ += "]";
 }
 
