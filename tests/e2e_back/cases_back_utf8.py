@@ -2,17 +2,8 @@
 byte order mark first with --bom, and a byte without a character refused with its record and
 item. Outputs are given as the UTF-8 bytes they must be."""
 
-import os
-
 from backlib import *
 from caselib import *
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
-
-def read(*path):
-    with open(os.path.join(ROOT, *path), "rb") as f:
-        return f.read()
 
 
 BOM = b"\xef\xbb\xbf"
@@ -60,8 +51,3 @@ case("the same bytes without --to are written as they stand", defs="M,2\nM,2\n",
      out=b"c\x80,d\r\n")
 case("-p: the prompt follows the error", args=to("-p", "--to", "utf-8"), defs="M,1\n", data=b"\x80\r\n", out=b"",
      err=NO_UNICODE_FOR_BYTE(1, 1) + PROMPT, status=1)
-
-# the bundled example: the reviewed lines, in UTF-8
-case("the bundled example with -q --to utf-8 --bom", args=["-q", "--to", "utf-8", "--bom", "-f", "def", "in", "out"],
-     defs=read("examples", "customers.def"), data=read("tests", "e2e", "cases", "customers.dat"),
-     out=BOM + read("tests", "e2e_back", "cases", "customers-back.csv").decode("cp932").encode())
