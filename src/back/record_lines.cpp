@@ -341,7 +341,7 @@ unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, Finding
   // Most records hold no byte that needs a look: one search over the whole record spares one
   // per field.
   // A table with an item wider than a field that tavrenso reads has each of its texts measured.
-  const bool checked = wide_ || mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_);
+  const bool checked = mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_) || wide_;
   if (quoted_) {
     return checked ? makeLine<true, true>(record, to, problem) : makeLine<true, false>(record, to, problem);
   }

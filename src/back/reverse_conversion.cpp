@@ -10,6 +10,10 @@
 #include "textio/finding.h"
 #include "textio/messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrenso {
 
 static_assert(TextReader::kReadSlack >= kMakeSlack, "a line is made of a record in place in the reader's block");
@@ -41,6 +45,19 @@ unsigned char* RecordReader::next() {
 unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigned char* to, std::size_t& bad) {
   for (std::size_t i = 0; i < length;) {
     if (line[i] < 0x80) {  // ASCII decodes to itself
+#if defined(__SSE2__)
+      // A run of ASCII sixteen bytes a step: the whole sixteen are copied (the UTF-8 buffer
+      // has room for three bytes a byte), the run's bytes counted.
+      if (length - i >= 16) {
+        const auto high =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i))));
+        const std::size_t run = high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+        std::memcpy(to, line + i, 16);
+        to += run;
+        i += run;
+        continue;
+      }
+#endif
       *to++ = line[i++];
       continue;
     }
