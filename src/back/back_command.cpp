@@ -12,8 +12,7 @@ namespace tavrenso {
 namespace {
 // The rows of back's --long options, in the order of kBackOptions; any other "--" word is Unknown.
 enum class BackOption { LineFeed, KeepPads, To, Bom, Help, Version, Unknown };
-constexpr LongOption kBackOptions[] = {{"--lf"},  {"--keep-pads"}, {"--to", true},
-                                       {"--bom"}, {"--help"},      {"--version"}};
+constexpr LongOption kBackOptions[] = {{"--lf"}, {"--keep-pads"}, {"--to", true}, {"--bom"}, {"--help"}, {"--version"}};
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -339,8 +339,8 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Fin
 
 unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, Finding& problem) {
   // Most records hold no byte that needs a look: one search over the whole record spares one
-  // per field.
-  // A table with an item wider than a field that tavrenso reads has each of its texts measured.
+  // per field. A table with an item wider than a field that tavrenso reads has every record's
+  // texts measured (tested after the search, which costs the common tables nothing more).
   const bool checked = mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_) || wide_;
   if (quoted_) {
     return checked ? makeLine<true, true>(record, to, problem) : makeLine<true, false>(record, to, problem);

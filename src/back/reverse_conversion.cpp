@@ -84,7 +84,8 @@ namespace {
 // A line in UTF-8: made in the maker's buffer, then decoded into a buffer of its own, sized once.
 class Utf8Lines {
  public:
-  explicit Utf8Lines(const LineMaker& lines) : text_(std::make_unique<unsigned char[]>(maxUtf8Length(lines.maxLineLength()))) {}
+  explicit Utf8Lines(const LineMaker& lines)
+      : text_(std::make_unique<unsigned char[]>(maxUtf8Length(lines.maxLineLength()))) {}
 
   Finding write(ReverseConversion& c, unsigned char* record) {
     Finding problem = c.lines.make(record);

@@ -208,7 +208,7 @@ const Message kInputReadFailed = {
 // \t-c -C: CSV(default)\n
 // \t-t -T: Tab\n
 // \t-q -Q: use Double Quotation\n
-// \t-u -U: no change back (accepted)\n
+// \t-u -U: accepted, changes nothing\n
 // \t-p -P: Pause on Error\n
 // \t--to utf-8|sjis: output encoding (sjis default)\n
 // \t--bom: with --to utf-8, a byte order mark first\n
@@ -222,7 +222,7 @@ const Message kBackUsage = {
     "\t-c -C: CSV(default)\n"
     "\t-t -T: Tab\n"
     "\t-q -Q: use Double Quotation\n"
-    "\t-u -U: no change back (accepted)\n"
+    "\t-u -U: accepted, changes nothing\n"
     "\t-p -P: Pause on Error\n"
     "\t--to utf-8|sjis: output encoding (sjis default)\n"
     "\t--bom: with --to utf-8, a byte order mark first\n"
@@ -235,7 +235,7 @@ const Message kBackUsage = {
     "\t-c -C: CSV(default)\n"
     "\t-t -T: Tab\n"
     "\t-q -Q: use Double Quotation\n"
-    "\t-u -U: no change back (accepted)\n"
+    "\t-u -U: accepted, changes nothing\n"
     "\t-p -P: Pause on Error\n"
     "\t--to utf-8|sjis: output encoding (sjis default)\n"
     "\t--bom: with --to utf-8, a byte order mark first\n"

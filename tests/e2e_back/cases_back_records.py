@@ -58,8 +58,9 @@ case("the first bad byte of a record decides", defs=M3, data="a,b\n     \r\n", o
 
 # a field longer than the 1024 bytes that tavrenso reads: an error with record and item, lines before kept
 case("a text of 1024 bytes in a wide item", defs="M,1100\n", data="a" * 1024 + " " * 76 + "\r\n", out="a" * 1024 + "\n")
-case("a text of 1025 bytes", defs="M,2\nM,1100\n", data="ab" + " " * 1100 + "\r\n" + "cd" + "x" * 1025 + " " * 75 + "\r\n",
-     out="ab\n", err=ITEM_TOO_LONG(2, 2), status=1)
+case("a text of 1025 bytes", defs="M,2\nM,1100\n",
+     data="ab" + " " * 1100 + "\r\n" + "cd" + "x" * 1025 + " " * 75 + "\r\n", out="ab\n", err=ITEM_TOO_LONG(2, 2),
+     status=1)
 case("--keep-pads writes the pad too, and so measures it", args=["--keep-pads", "-f", "def", "in", "out"],
      defs="M,1025\n", data="a" + " " * 1024 + "\r\n", out=b"", err=ITEM_TOO_LONG(1, 1), status=1)
 case("-q: a doubled quote is one byte that tavrenso reads", opts=["-q"], defs="M,1024\n", data='"' * 1024 + "\r\n",
