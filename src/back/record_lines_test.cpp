@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "convert/item_writers.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -128,6 +130,10 @@ const LineCase kLineCases[] = {
     {"an earlier bad byte comes first", {{'M', 2}, {'M', 1100}}, "", "a\n" + std::string(1100, 'x'), "", {},
      &msg::kLineBreakInItem, 1},
 };
+
+TEST(LineMaker, TheLongItemMessageNamesTheLimitThatTavrensoReads) {
+  EXPECT_NE(nullptr, std::strstr(msg::kItemTooLong.sjis, std::to_string(kMaxFieldLength).c_str()));
+}
 
 TEST(LineMaker, NamesTheItemOfAByteInItsLine) {
   struct ItemAtCase {
