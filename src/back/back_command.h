@@ -13,17 +13,20 @@ namespace tavrenso {
 struct BackCommand {
   enum class Ask { Run, Help, Version, Usage };
   Ask ask = Ask::Run;
-  // The words for readCommandLine, long options taken out. The letters -u and -p, which ask
-  // tavrenso for what cannot be undone or waited for here, stand as a letter no program knows,
-  // so that they end the run where tavrenso ends at a bad letter.
+  // The words for readCommandLine, long options taken out: tavrenso's letters, -u (which
+  // changes nothing on the way back) and -p (the pause after an error) among them.
   std::vector<std::string> words;
-  LineOptions line;           // --keep-pads
-  bool lineFeedOnly = false;  // --lf
+  LineOptions line;            // --keep-pads
+  bool lineFeedOnly = false;   // --lf
+  bool utf8 = false;           // --to utf-8 (utf8, any case); --to sjis, cp932 or shift_jis: false
+  bool byteOrderMark = false;  // --bom: EF BB BF before the first line, with --to utf-8 only
 };
 
-// Long options are the words that start with "--": --lf, --keep-pads, --help, --version. The
-// first --help or --version asks for that alone; any other such word (-- alone too) asks for
-// the usage text, and words after it are not looked at.
+// Long options are the words that start with "--": --lf, --keep-pads, --to ENCODING (or
+// --to=ENCODING), --bom, --help, --version. The first --help or --version asks for that alone;
+// any other such word (-- alone too), an encoding that --to does not know, --to without its
+// value and --bom without --to utf-8 ask for the usage text, and words after the first such
+// word are not looked at.
 BackCommand readBackCommand(const std::vector<std::string>& words);
 
 }  // namespace tavrenso

@@ -17,7 +17,7 @@ struct CommandCase {
   std::vector<std::string> words;
   Ask ask;
   std::vector<std::string> left;  // the words for tavrenso's rules
-  bool keepPads = false, lineFeedOnly = false;
+  bool keepPads = false, lineFeedOnly = false, utf8 = false, byteOrderMark = false;
 };
 const CommandCase kCommandCases[] = {
     {"no long option", {"-q", "-f", "def", "in", "out"}, Ask::Run, {"-q", "-f", "def", "in", "out"}},
@@ -29,7 +29,19 @@ const CommandCase kCommandCases[] = {
     {"-- alone is an unknown long option", {"-f", "def", "--", "in", "out"}, Ask::Usage, {"-f", "def"}},
     {"long options are case-sensitive", {"--LF"}, Ask::Usage, {}},
     {"- alone is left to tavrenso's rules", {"-", "-f", "def"}, Ask::Run, {"-", "-f", "def"}},
-    {"-u and -p become letters no program knows", {"-tU", "-p", "-qf", "def"}, Ask::Run, {"-t?", "-?", "-qf", "def"}},
+    {"-u and -p are left to tavrenso's rules", {"-tU", "-p", "-qf", "def"}, Ask::Run, {"-tU", "-p", "-qf", "def"}},
+    {"--to utf-8", {"--to", "utf-8", "-f", "def"}, Ask::Run, {"-f", "def"}, false, false, true},
+    {"--to=UTF8 --bom", {"--bom", "--to=UTF8"}, Ask::Run, {}, false, false, true, true},
+    {"--to Utf-8 --bom", {"--to", "Utf-8", "--bom"}, Ask::Run, {}, false, false, true, true},
+    {"the last --to counts", {"--to", "utf8", "--to=Shift_JIS"}, Ask::Run, {}},
+    {"--to sjis is the default", {"--to", "SJIS", "-q"}, Ask::Run, {"-q"}},
+    {"--to cp932", {"--to=cp932"}, Ask::Run, {}},
+    {"--to takes the next word, whatever it is", {"--to", "--help"}, Ask::Usage, {}},
+    {"an unknown encoding asks for the usage", {"--to", "utf-16", "--help"}, Ask::Usage, {}},
+    {"--to=: no encoding", {"--to="}, Ask::Usage, {}},
+    {"--to as the last word asks for the usage", {"-f", "def", "--to"}, Ask::Usage, {"-f", "def"}},
+    {"--bom without --to utf-8 asks for the usage", {"--bom", "-f", "def"}, Ask::Usage, {"-f", "def"}, false, false,
+     false, true},
     {"names are never changed", {"up", "-f", "pu"}, Ask::Run, {"up", "-f", "pu"}},
     {"an empty word stays", {"", "-f", "def"}, Ask::Run, {"", "-f", "def"}},
 };
@@ -42,6 +54,8 @@ TEST(BackCommand, TakesOutLongOptions) {
     EXPECT_EQ(c.left, command.words);
     EXPECT_EQ(c.keepPads, command.line.keepPads);
     EXPECT_EQ(c.lineFeedOnly, command.lineFeedOnly);
+    EXPECT_EQ(c.utf8, command.utf8);
+    EXPECT_EQ(c.byteOrderMark, command.byteOrderMark);
   }
 }
 

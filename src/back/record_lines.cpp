@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "codepage/sjis.h"
+#include "convert/item_writers.h"
 #include "setup/item_table.h"
 #include "setup/item_types.h"
 
@@ -247,6 +248,7 @@ LineMaker::LineMaker(const Settings& settings, LineOptions options)
     items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), type != nullptr && type->pad != type->blank,
                  static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0))};
   }
+  for (int i = 0; i < count_; ++i) wide_ = wide_ || items_[i].width > kMaxFieldLength;
   itemBytes_ = static_cast<std::size_t>(recordLength(settings.table, 0));
   // Each byte of an item may be a doubled quote; each field has two quotes and a delimiter.
   maxLineLength_ = 2 * itemBytes_ + 3 * static_cast<std::size_t>(count_);
@@ -286,6 +288,12 @@ template <bool kQuoted, bool kChecked>
 unsigned char* LineMaker::writeText(unsigned char* to, const ItemText& text, int index, Finding& problem) const {
   if (kQuoted) *to++ = kQuote;
   if (kChecked) {
+    // tavrenso reads a field of the item's own bytes, a doubled quote once: longer than it
+    // takes, it would stop there.
+    if (static_cast<std::size_t>(text.end - text.begin) > kMaxFieldLength) {
+      problem = {&msg::kItemTooLong, 0, index + 1};
+      return to;
+    }
     to = writeCheckedField(to, text, index, problem);
   } else {
     to = copyField(to, text.begin, static_cast<std::size_t>(text.end - text.begin));
@@ -331,12 +339,27 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Fin
 
 unsigned char* LineMaker::make(unsigned char* record, unsigned char* to, Finding& problem) {
   // Most records hold no byte that needs a look: one search over the whole record spares one
-  // per field.
-  const bool checked = mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_);
+  // per field. A table with an item wider than a field that tavrenso reads has every record's
+  // texts measured (tested after the search, which costs the common tables nothing more).
+  const bool checked = mayHoldStop(record, record + itemBytes_, quoted_ ? kQuote : delimiter_) || wide_;
   if (quoted_) {
     return checked ? makeLine<true, true>(record, to, problem) : makeLine<true, false>(record, to, problem);
   }
   return checked ? makeLine<false, true>(record, to, problem) : makeLine<false, false>(record, to, problem);
+}
+
+int LineMaker::itemAt(const unsigned char* line, std::size_t offset) const {
+  // The delimiter, the quote, CR and LF are no trail bytes: each stands for itself.
+  int item = 1;
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (quoted_ && line[i] == kQuote) {
+      inQuotes = !inQuotes;  // a doubled quote turns twice
+    } else if (line[i] == delimiter_ && !inQuotes) {
+      ++item;
+    }
+  }
+  return item;
 }
 
 Finding LineMaker::make(unsigned char* record) {

@@ -63,13 +63,17 @@ class LineMaker {
   // slack) and write as far past the line. The line: the fields joined by the delimiter, with
   // no line end. Blank items at the end are left off (the first field always stands); each
   // field is quoted under -q, its quotes doubled. A byte that tavrenso would not read back as
-  // it is (LF, CR, Ctrl-Z; the delimiter without -q) is a problem (its message and item; the
-  // caller names the record), and what stands at to is then no line.
+  // it is (LF, CR, Ctrl-Z; the delimiter without -q) or a field longer than tavrenso reads
+  // (kMaxFieldLength bytes, a doubled quote counted once) is a problem (its message and item;
+  // the caller names the record), and what stands at to is then no line.
   unsigned char* make(unsigned char* record, unsigned char* to, Finding& problem);
   // The same into the maker's own buffer, read by line() and length().
   Finding make(unsigned char* record);
   const unsigned char* line() const { return line_.get(); }
   std::size_t length() const { return length_; }
+
+  // The 1-based item whose field holds line[offset], in a line that this maker made.
+  int itemAt(const unsigned char* line, std::size_t offset) const;
 
   // The blank items that the last line carries as empty fields, which tavrenso will fill with
   // their pad (a 9 of spaces, filled with zeros): their 1-based numbers, in order.
@@ -96,6 +100,7 @@ class LineMaker {
   std::size_t maxLineLength_ = 0;
   unsigned char delimiter_;
   bool quoted_;
+  bool wide_ = false;  // an item wider than kMaxFieldLength: every record's texts are measured
   ByteSet stops_;  // LF, CR, Ctrl-Z, and the quote under -q or else the delimiter
   std::unique_ptr<unsigned char[]> line_;
   std::size_t length_ = 0;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "convert/item_writers.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -112,7 +114,46 @@ const LineCase kLineCases[] = {
     {"Ctrl-Z in an item", kMMM, "q", "\x1a        ", "", {}, &msg::kLineBreakInItem, 1},
     {"the first bad byte names its item", kMMM, "", "a\nb,  \r  ", "", {}, &msg::kLineBreakInItem, 1},
     {"a bad byte is found under --keep-pads too", kMMM, "k", "ab cd e\n ", "", {}, &msg::kLineBreakInItem, 3},
+    // tavrenso reads fields of up to 1024 bytes: what it would stop on is a problem
+    {"a text of 1024 bytes in a wide item", {{'M', 1030}}, "", std::string(1024, 'a') + "      ",
+     std::string(1024, 'a')},
+    {"a text of 1025 bytes", {{'M', 1030}}, "", std::string(1025, 'a') + "     ", "", {}, &msg::kItemTooLong, 1},
+    {"a short text in a wide item, then a field", {{'M', 2000}, {'M', 1}}, "", "a" + std::string(1999, ' ') + "b",
+     "a,b"},
+    {"--keep-pads measures the whole item", {{'M', 1025}}, "k", "a" + std::string(1024, ' '), "", {},
+     &msg::kItemTooLong, 1},
+    {"-q: 1024 quotes are 1024 bytes read back", {{'M', 1024}}, "q", std::string(1024, '"'),
+     "\"" + std::string(2048, '"') + "\""},
+    {"-q: 1025 quotes are too long", {{'M', 1025}}, "q", std::string(1025, '"'), "", {}, &msg::kItemTooLong, 1},
+    {"the long item is named", {{'M', 2}, {'N', 1100}}, "", "ab" + std::string(1100, 'x'), "", {}, &msg::kItemTooLong,
+     2},
+    {"an earlier bad byte comes first", {{'M', 2}, {'M', 1100}}, "", "a\n" + std::string(1100, 'x'), "", {},
+     &msg::kLineBreakInItem, 1},
 };
+
+TEST(LineMaker, TheLongItemMessageNamesTheLimitThatTavrensoReads) {
+  EXPECT_NE(nullptr, std::strstr(msg::kItemTooLong.sjis, std::to_string(kMaxFieldLength).c_str()));
+}
+
+TEST(LineMaker, NamesTheItemOfAByteInItsLine) {
+  struct ItemAtCase {
+    const char* line;
+    bool quoted;
+    std::size_t offset;
+    int item;
+  };
+  const ItemAtCase cases[] = {
+      {"ab,cd", false, 0, 1}, {"ab,cd", false, 3, 2},        {",,x", false, 2, 3},
+      {"\"a,b\",\"c\"", true, 3, 1}, {"\"a\"\",\",\"c\"", true, 4, 1}, {"\"a\"\",\",\"c\"", true, 8, 2},
+  };
+  for (const ItemAtCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    Settings settings;
+    settings.quoted = c.quoted;
+    const LineMaker lines(settings, {});
+    EXPECT_EQ(c.item, lines.itemAt(reinterpret_cast<const unsigned char*>(c.line), c.offset));
+  }
+}
 
 TEST(LineMaker, MakesEachLineExactly) {
   for (const LineCase& c : kLineCases) {

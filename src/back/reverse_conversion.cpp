@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codepage/cp932.h"
 #include "setup/item_table.h"
 #include "textio/finding.h"
 #include "textio/messages.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavrenso {
 
@@ -37,7 +42,65 @@ unsigned char* RecordReader::next() {
   return spill_.get();
 }
 
+unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigned char* to, std::size_t& bad) {
+  for (std::size_t i = 0; i < length;) {
+    if (line[i] < 0x80) {  // ASCII decodes to itself
+#if defined(__SSE2__)
+      // A run of ASCII sixteen bytes a step: the whole sixteen are copied (the UTF-8 buffer
+      // has room for three bytes a byte), the run's bytes counted.
+      if (length - i >= 16) {
+        const auto high =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i))));
+        const std::size_t run = high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+        std::memcpy(to, line + i, 16);
+        to += run;
+        i += run;
+        continue;
+      }
+#endif
+      *to++ = line[i++];
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t size = decodeCp932(line + i, length - i, c);
+    if (c == kReplacementCharacter) {  // no byte of code page 932 decodes to U+FFFD itself
+      bad = i;
+      return nullptr;
+    }
+    i += size;
+    if (c < 0x800) {
+      *to++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+    } else {
+      *to++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  }
+  return to;
+}
+
 namespace {
+
+// A line in UTF-8: made in the maker's buffer, then decoded into a buffer of its own, sized once.
+class Utf8Lines {
+ public:
+  explicit Utf8Lines(const LineMaker& lines)
+      : text_(std::make_unique<unsigned char[]>(maxUtf8Length(lines.maxLineLength()))) {}
+
+  Finding write(ReverseConversion& c, unsigned char* record) {
+    Finding problem = c.lines.make(record);
+    if (problem) return problem;
+    std::size_t bad = 0;
+    const unsigned char* const end = lineInUtf8(c.lines.line(), c.lines.length(), text_.get(), bad);
+    if (end == nullptr) return {&msg::kNoUnicodeForByte, 0, c.lines.itemAt(c.lines.line(), bad)};
+    c.output.writeText(text_.get(), static_cast<std::size_t>(end - text_.get()));
+    c.output.writeByte('\n');
+    return {};
+  }
+
+ private:
+  std::unique_ptr<unsigned char[]> text_;
+};
 
 // Makes the record's line in the output's own buffer when it has room (the common case: no copy
 // of the line), else in the line maker's buffer, which is then written: so the buffer still goes
@@ -59,9 +122,10 @@ bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFee
   if (lineFeedOnly) return record[length - 1] == '\n';
   return record[length - 2] == '\r' && record[length - 1] == '\n';
 }
-}  // namespace
 
-Finding reverseRecords(ReverseConversion& c) {
+// One loop for each way of writing a line: the plain one is not slowed by the other's test.
+template <typename WriteLine>
+Finding reverseAll(ReverseConversion& c, WriteLine writeOne) {
   const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : kCrLfLength);
   RecordReader records(c.input, length);
   std::int64_t number = 1;
@@ -70,7 +134,7 @@ Finding reverseRecords(ReverseConversion& c) {
     if (!endsInLineEnd(record, length, c.lineFeedOnly)) {
       return {c.lineFeedOnly ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
     }
-    if (Finding problem = writeLine(c, record)) {
+    if (Finding problem = writeOne(record)) {
       problem.line = number;  // the maker names the item; the record and its place are ours
       problem.number = offset;
       return problem;
@@ -83,6 +147,14 @@ Finding reverseRecords(ReverseConversion& c) {
   if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
   if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
   return {};
+}
+
+}  // namespace
+
+Finding reverseRecords(ReverseConversion& c) {
+  if (!c.utf8) return reverseAll(c, [&c](unsigned char* record) { return writeLine(c, record); });
+  Utf8Lines utf8(c.lines);
+  return reverseAll(c, [&c, &utf8](unsigned char* record) { return utf8.write(c, record); });
 }
 
 }  // namespace tavrenso

@@ -39,11 +39,22 @@ struct ReverseConversion {
   bool lineFeedOnly;     // --lf: records end in LF alone, not in CR LF
   TextWriter& output;    // one line per record, each ended by CR LF
   TextWriter& notices;   // one notice per 9 item of spaces written as an empty field
+  bool utf8 = false;     // --to utf-8: each line decoded by code page 932 and written in UTF-8
 };
+
+// The longest UTF-8 form of a line of length bytes of code page 932: each of its characters,
+// one byte or two, is a character of the Basic Multilingual Plane (three bytes at most).
+inline constexpr std::size_t maxUtf8Length(std::size_t length) { return 3 * length; }
+
+// line[0..length) of code page 932 in UTF-8 at to, which has room for maxUtf8Length(length):
+// returns the end, or nullptr when a byte decodes to no character (a lead byte without its
+// trail byte, a pair that is no character, 80, A0, FD-FF), its offset in bad.
+unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigned char* to, std::size_t& bad);
 
 // Converts records to the end of the input, or up to the first record that cannot be written
 // back (a line end missing, the input ending inside a record, a byte that tavrenso would not
-// read back) or a failed read or write: that is returned (line: the 1-based record; number:
+// read back, or one that has no character of code page 932 with utf8) or a failed read or
+// write: that is returned (line: the 1-based record; number:
 // the byte offset where it starts), and the lines before it stay written. The streams are left open.
 Finding reverseRecords(ReverseConversion& conversion);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp932.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -20,8 +21,9 @@ struct Reversed {
 };
 
 Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, std::size_t blockSize,
-                 bool lineFeedOnly = false, std::size_t outputBuffer = 7) {
+                 bool lineFeedOnly = false, std::size_t outputBuffer = 7, bool utf8 = false, bool quoted = false) {
   Settings settings;
+  settings.quoted = quoted;
   for (const ItemDef& item : items) settings.table.entries[static_cast<std::size_t>(settings.table.count++)] = item;
   Reversed r{};
   TextReader reader;
@@ -32,7 +34,7 @@ Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, st
   notices.openMemory(&r.notices, 0);
   errors.openMemory(&r.errors, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices};
+  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices, utf8};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   r.failed = static_cast<bool>(failed);
@@ -92,14 +94,118 @@ TEST(ReverseRecords, SameResultAtEveryBlockSize) {
 }
 
 TEST(ReverseRecords, RecordsLongerThanABlockComeWhole) {
-  const std::string item(5000, 'x');
+  // Five items of 1003 bytes: each as long a field as tavrenso reads, the record past a block.
+  const std::string item(1000, 'x');
+  const std::vector<ItemDef> items(5, ItemDef{'M', 1003});
   std::string input;
-  for (int i = 0; i < 3; ++i) input += item + std::string(3, ' ') + "\r\n";
-  const Reversed r = reverse({{'M', 5003}}, input, 4096);
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 5; ++k) input += item + std::string(3, ' ');
+    input += "\r\n";
+  }
+  const Reversed r = reverse(items, input, 4096);
   std::string expected;
-  for (int i = 0; i < 3; ++i) expected += item + "\r\n";
+  for (int i = 0; i < 3; ++i) expected += item + "," + item + "," + item + "," + item + "," + item + "\r\n";
   EXPECT_EQ(expected, r.output);
   EXPECT_FALSE(r.failed);
+}
+
+std::string inUtf8(const std::string& line, std::size_t& bad) {
+  std::string out(maxUtf8Length(line.size()), '\0');
+  auto* const to = reinterpret_cast<unsigned char*>(out.data());
+  const unsigned char* const end =
+      lineInUtf8(reinterpret_cast<const unsigned char*>(line.data()), line.size(), to, bad);
+  if (end == nullptr) return "";
+  out.resize(static_cast<std::size_t>(end - to));
+  return out;
+}
+
+TEST(LineInUtf8, DecodesByTheCodePage) {
+  struct Case {
+    const char* name;
+    std::string line, utf8;
+    std::size_t bad = SIZE_MAX;  // the offset of a byte without a character
+  };
+  const Case cases[] = {
+      {"ASCII as it stands, backslash and tilde too", "a,\\~\"", "a,\\~\""},
+      {"81 60 is U+FF5E, as Windows decodes it", "\x81\x60", "\xef\xbd\x9e"},        // ～
+      {"hiragana", "\x82\xa0", "\xe3\x81\x82"},                                 // あ
+      {"two bytes of UTF-8", "\x81\x7e", "\xc3\x97"},                             // ×
+      {"half-width katakana", "\xb1\xdf", "\xef\xbd\xb1\xef\xbe\x9f"},              // ｱﾟ
+      {"NEC row 13", "\x87\x40", "\xe2\x91\xa0"},                                // ①
+      {"NEC-selected IBM extension", "\xed\x40", "\xe7\xba\x8a"},                // 纊
+      {"IBM extension", "\xfa\x40", "\xe2\x85\xb0"},                            // ⅰ
+      {"private use", "\xf0\x40", "\xee\x80\x80"},                              // U+E000
+      {"a trail byte that is ASCII", "\x95\x5c", "\xe8\xa1\xa8"},                // 表
+      {"80", "a\x80", "", 1},
+      {"A0", "\xa0", "", 0},
+      {"FD", "ab\xfd", "", 2},
+      {"FE", "\xfe", "", 0},
+      {"FF", "\xff", "", 0},
+      {"a lead byte at the end", "\x82\xa0\x82", "", 2},
+      {"a lead byte before a comma", "\x82,a", "", 0},
+      {"a pair that is no character", "a\x85\x40", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t bad = SIZE_MAX;
+    EXPECT_EQ(hex(c.utf8), hex(inUtf8(c.line, bad)));
+    EXPECT_EQ(c.bad, bad);
+  }
+}
+
+// Every character of the code page, alone and in a line of all of them, as the table's own
+// decoding gives it.
+TEST(LineInUtf8, AgreesWithTheTableOnEveryCharacter) {
+  std::string all;
+  for (int b = 0; b < 0x100; ++b) {
+    for (int t = isLeadByte(static_cast<unsigned char>(b)) ? 0x40 : -1; t < 0x100; ++t) {
+      std::string code(1, static_cast<char>(b));
+      if (t >= 0) code += static_cast<char>(t);
+      char32_t c = 0;
+      if (decodeCp932(reinterpret_cast<const unsigned char*>(code.data()), code.size(), c) != code.size() ||
+          c == kReplacementCharacter) {
+        if (t < 0) break;
+        continue;
+      }
+      std::size_t bad = SIZE_MAX;
+      EXPECT_EQ(hex(cp932ToUtf8(reinterpret_cast<const unsigned char*>(code.data()), code.size())),
+                hex(inUtf8(code, bad)));
+      all += code;
+      if (t < 0) break;
+    }
+  }
+  std::size_t bad = SIZE_MAX;
+  EXPECT_EQ(cp932ToUtf8(reinterpret_cast<const unsigned char*>(all.data()), all.size()), inUtf8(all, bad));
+  EXPECT_EQ(SIZE_MAX, bad);
+}
+
+TEST(ReverseRecords, Utf8LinesAtEveryBlockSize) {
+  struct Case {
+    const char* name;
+    bool quoted;
+    std::string input, output;
+    std::string errors = "";
+  };
+  const std::vector<ItemDef> items = {{'M', 3}, {'N', 4}};
+  const Case cases[] = {
+      {"each line in UTF-8", false, "a\x81\x60\x82\xa0\x81\x40\r\n   \x82\x60\x81\x40\r\n",
+       "a\xef\xbd\x9e,\xe3\x81\x82\r\n,\xef\xbc\xa1\r\n"},
+      {"a byte without a character names its record and item", false, "ab \x82\xa0\x81\x40\r\n\x82  \xa0   \r\n",
+       "ab,\xe3\x81\x82\r\n", formatted(msg::kNoUnicodeForByte.sjis, {2, 1})},
+      {"-q: the item past a quoted comma", true, "\",\"\x82\xa0\xfd \r\n", "",
+       formatted(msg::kNoUnicodeForByte.sjis, {1, 2})},
+      {"a line that tavrenso would not read stops first", false, "a,b\x80   \r\n", "",
+       formatted(msg::kDelimiterInItem.sjis, {1, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Reversed r = reverse(items, c.input, size, false, size % 3 == 0 ? 0 : size, true, c.quoted);
+      EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
+      EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
+      EXPECT_EQ(!c.errors.empty(), r.failed);
+    }
+  }
 }
 
 TEST(Finding, NumbersPastThirtyTwoBits) {

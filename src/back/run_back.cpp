@@ -17,7 +17,12 @@ int convert(Run& run, const BackCommand& command, const Usage& usage) {
   }
   run.files.input.keepEveryByte();
   LineMaker lines(run.settings, command.line);
-  ReverseConversion conversion{run.files.input, lines, command.lineFeedOnly, run.files.output, run.standardOutput};
+  ReverseConversion conversion{
+      run.files.input, lines, command.lineFeedOnly, run.files.output, run.standardOutput, command.utf8};
+  if (command.byteOrderMark) {
+    static constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    run.files.output.writeText(kByteOrderMark, sizeof kByteOrderMark);
+  }
   if (const Finding failed = reverseRecords(conversion)) return endConversion(run, failed);
   return finishConversion(run);
 }

@@ -208,6 +208,10 @@ const Message kInputReadFailed = {
 // \t-c -C: CSV(default)\n
 // \t-t -T: Tab\n
 // \t-q -Q: use Double Quotation\n
+// \t-u -U: accepted, changes nothing\n
+// \t-p -P: Pause on Error\n
+// \t--to utf-8|sjis: output encoding (sjis default)\n
+// \t--bom: with --to utf-8, a byte order mark first\n
 // \t--lf: records end in LF alone\n
 // \t--keep-pads: items untrimmed\n
 // \t--help --version\n
@@ -218,6 +222,10 @@ const Message kBackUsage = {
     "\t-c -C: CSV(default)\n"
     "\t-t -T: Tab\n"
     "\t-q -Q: use Double Quotation\n"
+    "\t-u -U: accepted, changes nothing\n"
+    "\t-p -P: Pause on Error\n"
+    "\t--to utf-8|sjis: output encoding (sjis default)\n"
+    "\t--bom: with --to utf-8, a byte order mark first\n"
     "\t--lf: records end in LF alone\n"
     "\t--keep-pads: items untrimmed\n"
     "\t--help --version\n",
@@ -227,6 +235,10 @@ const Message kBackUsage = {
     "\t-c -C: CSV(default)\n"
     "\t-t -T: Tab\n"
     "\t-q -Q: use Double Quotation\n"
+    "\t-u -U: accepted, changes nothing\n"
+    "\t-p -P: Pause on Error\n"
+    "\t--to utf-8|sjis: output encoding (sjis default)\n"
+    "\t--bom: with --to utf-8, a byte order mark first\n"
     "\t--lf: records end in LF alone\n"
     "\t--keep-pads: items untrimmed\n"
     "\t--help --version\n",
@@ -300,6 +312,28 @@ const Message kLineBreakInItem = {
     ")\xe3\x81\xab""CR\xe3\x80\x81LF\xe3\x80\x81""Ctrl-Z\xe3\x81\xae\xe3\x81\x84\xe3\x81\x9a"
     "\xe3\x82\x8c\xe3\x81\x8b\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99"
     "\xe3\x80\x82\n",
+    "li"};
+
+// (%d)レコード目 項目(%d)が最大長を超えています。最大長は1024です。\n
+const Message kItemTooLong = {
+    "(%d)\x83\x8c\x83\x52\x81\x5b\x83\x68\x96\xda \x8d\x80\x96\xda(%d)\x82\xaa\x8d\xc5\x91\xe5"
+    "\x92\xb7\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42\x8d\xc5\x91\xe5"
+    "\x92\xb7\x82\xcd""1024\x82\xc5\x82\xb7\x81\x42\n",
+    "(%d)\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe7\x9b\xae \xe9\xa0\x85\xe7\x9b\xae(%d"
+    ")\xe3\x81\x8c\xe6\x9c\x80\xe5\xa4\xa7\xe9\x95\xb7\xe3\x82\x92\xe8\xb6\x85\xe3\x81\x88"
+    "\xe3\x81\xa6\xe3\x81\x84\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\xe6\x9c\x80\xe5\xa4\xa7"
+    "\xe9\x95\xb7\xe3\x81\xaf""1024\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\n",
+    "li"};
+
+// (%d)レコード目 項目(%d)にUTF-8に変換できないバイトがあります。\n
+const Message kNoUnicodeForByte = {
+    "(%d)\x83\x8c\x83\x52\x81\x5b\x83\x68\x96\xda \x8d\x80\x96\xda(%d)\x82\xc9UTF-8\x82\xc9"
+    "\x95\xcf\x8a\xb7\x82\xc5\x82\xab\x82\xc8\x82\xa2\x83\x6f\x83\x43\x83\x67\x82\xaa\x82\xa0"
+    "\x82\xe8\x82\xdc\x82\xb7\x81\x42\n",
+    "(%d)\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe7\x9b\xae \xe9\xa0\x85\xe7\x9b\xae(%d"
+    ")\xe3\x81\xabUTF-8\xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xaa"
+    "\xe3\x81\x84\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a"
+    "\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\n",
     "li"};
 
 // (%d)レコード目、項目(%d)でスペースの数字項目を空欄にしました。\n

@@ -43,6 +43,8 @@ extern const Message kRecordEndNotLf;        // with --lf, a record's last byte 
 extern const Message kRecordCutShort;        // the input ends inside a record
 extern const Message kDelimiterInItem;       // without -q, an item holds the delimiter
 extern const Message kLineBreakInItem;       // an item holds CR, LF or Ctrl-Z
+extern const Message kItemTooLong;           // an item's text is longer than the 1024 bytes that tavrenso reads of a field
+extern const Message kNoUnicodeForByte;      // with --to utf-8, an item holds a byte that is no character of code page 932
 extern const Message kBlankNumberNotice;     // a 9 item of spaces written as an empty field
 
 }  // namespace msg

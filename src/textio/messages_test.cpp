@@ -48,6 +48,8 @@ const std::map<std::string, const Message*> kTable = {
     {"kRecordCutShort", &msg::kRecordCutShort},
     {"kDelimiterInItem", &msg::kDelimiterInItem},
     {"kLineBreakInItem", &msg::kLineBreakInItem},
+    {"kItemTooLong", &msg::kItemTooLong},
+    {"kNoUnicodeForByte", &msg::kNoUnicodeForByte},
     {"kBlankNumberNotice", &msg::kBlankNumberNotice},
 };
 

@@ -27,4 +27,6 @@ RECORD_END_NOT_LF = _listed("kRecordEndNotLf")           # record, offset
 RECORD_CUT_SHORT = _listed("kRecordCutShort")            # record, offset
 DELIMITER_IN_ITEM = _listed("kDelimiterInItem")          # record, item
 LINE_BREAK_IN_ITEM = _listed("kLineBreakInItem")         # record, item
+ITEM_TOO_LONG = _listed("kItemTooLong")                  # record, item
+NO_UNICODE_FOR_BYTE = _listed("kNoUnicodeForByte")       # record, item
 BLANK_NUMBER = _listed("kBlankNumberNotice")             # record, item

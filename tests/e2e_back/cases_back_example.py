@@ -31,7 +31,9 @@ case("the bundled example with -tq", opts=["-tq"], defs=DEFS, data=RECORDS, out=
 # The documented commands, in a folder holding the example's files and the records made from them.
 EXAMPLE_FILES = {name: read("examples", name) for name in ("customers.def", "customers.csv", "customers.tsv")}
 EXAMPLE_FILES["customers.dat"] = RECORDS
-DOCUMENTED = {"customers-back.csv": QUOTED, "customers-back.tsv": TABBED}
+# In UTF-8 after a byte order mark: Python's cp932 decodes as Windows does (81 60 to U+FF5E).
+DOCUMENTED = {"customers-back.csv": QUOTED, "customers-back.tsv": TABBED,
+              "customers-utf8.csv": b"\xef\xbb\xbf" + QUOTED.decode("cp932").encode()}
 
 
 def documented(name, command):
@@ -41,6 +43,8 @@ def documented(name, command):
 
 documented("README, man: back to quoted CSV", "tavrenso-back -q -f customers.def customers.dat customers-back.csv")
 documented("man: back to quoted TSV", "tavrenso-back -tq -f customers.def customers.dat customers-back.tsv")
+documented("README, man: back to quoted CSV in UTF-8 for a spreadsheet",
+           "tavrenso-back -q --to utf-8 --bom -f customers.def customers.dat customers-utf8.csv")
 
 
 # ---------------------------------------------------------------- the documents hold no other command

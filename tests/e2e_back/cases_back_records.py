@@ -56,6 +56,18 @@ case("Ctrl-Z in an item: records go on after it, and it is refused", defs="M,1\n
 case("the first bad byte of a record decides", defs=M3, data="a,b\n     \r\n", out=b"", err=DELIMITER_IN_ITEM(1, 1),
      status=1)
 
+# a field longer than the 1024 bytes that tavrenso reads: an error with record and item, lines before kept
+case("a text of 1024 bytes in a wide item", defs="M,1100\n", data="a" * 1024 + " " * 76 + "\r\n", out="a" * 1024 + "\n")
+case("a text of 1025 bytes", defs="M,2\nM,1100\n",
+     data="ab" + " " * 1100 + "\r\n" + "cd" + "x" * 1025 + " " * 75 + "\r\n", out="ab\n", err=ITEM_TOO_LONG(2, 2),
+     status=1)
+case("--keep-pads writes the pad too, and so measures it", args=["--keep-pads", "-f", "def", "in", "out"],
+     defs="M,1025\n", data="a" + " " * 1024 + "\r\n", out=b"", err=ITEM_TOO_LONG(1, 1), status=1)
+case("-q: a doubled quote is one byte that tavrenso reads", opts=["-q"], defs="M,1024\n", data='"' * 1024 + "\r\n",
+     out='"' + '"' * 2048 + '"\n')
+case("-q: 1025 quotes are too long", opts=["-q"], defs="M,1025\n", data='"' * 1025 + "\r\n", out=b"",
+     err=ITEM_TOO_LONG(1, 1), status=1)
+
 # record checks: CR LF (or LF with --lf) after every record, and a whole number of records
 case("no input, no lines", defs=M3, data="", out=b"")
 case("a record that does not end in CR LF", defs="M,3\n", data="abcd\r\n", out=b"", err=RECORD_END_NOT_CR_LF(1, 0),
@@ -80,8 +92,8 @@ case("a table without items reads empty records", defs="# none\n", data="\r\n\r\
 case("a thousand records across blocks", defs="9,5\nM,95\n",
      data="".join(f"{i:05d}" + f"r{i}".ljust(95) + "\r\n" for i in range(1000)),
      out="".join(f"{i},r{i}\n" for i in range(1000)))
-case("a record of 200000 bytes", defs="M,100000\nM,100000\n", data="a" * 100000 + "b" + " " * 99999 + "\r\n",
-     out="a" * 100000 + ",b\n")
+case("a record of 200000 bytes", defs="M,1000\n" * 200, data=("a" * 999 + " ") * 200 + "\r\n",
+     out=",".join(["a" * 999] * 200) + "\n")
 
 # the messages' form: Shift-JIS when redirected, UTF-8 on every stream when asked for
 case("TAVRENSO_MESSAGES=utf-8: an error and a notice in UTF-8", defs="9,2\nM,1\n", data="  a\r\n0,b\r\n",

@@ -14,12 +14,12 @@ MIXED = "a\tbc,d\r\n"  # a TAB and a comma in the items
 case("no words at all print the usage text", args=[], out=ABSENT, err=BACK_USAGE, status=1)
 case("-x prints the usage text", args=["-x", "-f", "def", "in", "out"], defs=DEFS, data=DATA, out=ABSENT,
      err=BACK_USAGE, status=1)
-case("-u asks for what cannot be undone: the usage text", args=["-u", "-f", "def", "in", "out"], defs=DEFS,
-     data=DATA, out=ABSENT, err=BACK_USAGE, status=1)
-case("-p is no option here", args=["-qp", "-f", "def", "in", "out"], defs=DEFS, data=DATA, out=ABSENT,
-     err=BACK_USAGE, status=1)
-case("in out -u: the output is emptied, as tavrenso empties it at a bad letter", args=["in", "out", "-u"],
-     data=DATA, files={"out": OLD}, out=b"", err=BACK_USAGE, status=1)
+case("an unknown --to encoding prints the usage text", args=["--to", "utf-16", "-f", "def", "in", "out"], defs=DEFS,
+     data=DATA, files={"out": OLD}, out=KEPT, err=BACK_USAGE, status=1)
+case("--to as the last word prints the usage text", args=["-f", "def", "in", "out", "--to"], defs=DEFS, data=DATA,
+     files={"out": OLD}, out=KEPT, err=BACK_USAGE, status=1)
+case("--bom without --to utf-8 prints the usage text", args=["--bom", "-f", "def", "in", "out"], defs=DEFS,
+     data=DATA, files={"out": OLD}, out=KEPT, err=BACK_USAGE, status=1)
 case("an unknown long option prints the usage text", args=["--quote", "-f", "def", "in", "out"], defs=DEFS,
      data=DATA, files={"out": OLD}, out=KEPT, err=BACK_USAGE, status=1)
 case("-- prints the usage text", args=["--"], out=ABSENT, err=BACK_USAGE, status=1)
@@ -47,6 +47,21 @@ case("-f a -f b uses b", args=["-f", "a", "-f", "b", "in", "out"], files={"a": "
      out=OUT)
 case("a surplus word is ignored", args=["-f", "def", "in", "out", "extra"], defs=DEFS, data=DATA, out=OUT)
 case("a minus alone is ignored", args=["-", "-f", "def", "in", "-", "out"], defs=DEFS, data=DATA, out=OUT)
+
+# -u and -p as tavrenso takes them: -u changes nothing on the way back, -p pauses after an error
+case("-u changes nothing", opts=["-u"], defs="X,4\n", data="ab c\r\n", out="ab c\n")
+case("-qup as tavrenso's cluster", opts=["-qup"], defs=DEFS, data=DATA, out='"ab","cd"\n')
+case("-U -P", opts=["-U", "-P"], defs=DEFS, data=DATA, out=OUT)
+case("-p: the prompt follows a conversion error", opts=["-p"], defs=DEFS, data=DATA + MIXED, out=OUT,
+     err=DELIMITER_IN_ITEM(2, 2) + PROMPT, status=1)
+case("-p: the prompt follows a short record", opts=["-p"], defs=DEFS, data="ab", out=b"",
+     err=RECORD_CUT_SHORT(1, 0) + PROMPT, status=1)
+case("-p: a set-up failure has no prompt", opts=["-p"], defs="?,1\n", data=DATA, out=b"", err=BAD_TYPE(1), status=1)
+case("-p: a missing file has no prompt", args=["-p", "-f", "def", "missing", "out"], defs=DEFS, out=ABSENT,
+     err=IN_NOT_FOUND("missing"), status=1)
+case("-p: a record too long has no prompt", opts=["-p"], defs="M,1048575\n", data="", out=b"",
+     err=RECORD_TOO_LONG, status=1)
+case("-p: a complete run has no prompt", opts=["-p"], defs=DEFS, data=DATA, out=OUT)
 
 # names missing or not found
 case("options alone ask for the definition file", args=["-q"], out=ABSENT, err=NO_DEF, status=1)

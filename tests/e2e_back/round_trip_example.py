@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """The bundled example both ways, with the two built programs: tavrenso makes records of the
 example, tavrenso-back makes lines of those records, and tavrenso makes the same records of the
-lines again, with the same options.
+lines again, with the same options. The lines that tavrenso-back writes with --to utf-8 --bom
+are, after the byte order mark, the same lines in UTF-8: iconv (an encoder that is none of
+ours) turns them back into the Shift-JIS lines byte for byte, but for the characters that code
+page 932 has twice: one written in the NEC-selected IBM rows (ED, EE; the example's 髙 is EE E0)
+comes back in the IBM rows (FA-FC), where both iconv and Windows encode it.
 
     python3 tests/e2e_back/round_trip_example.py TAVRENSO TAVRENSO_BACK
 """
@@ -15,10 +19,32 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 EXAMPLES = os.path.join(ROOT, "examples")
 
 
-def run(argv):
-    done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if done.returncode != 0 or done.stdout or done.stderr:
+def run(argv, data=None):
+    done = subprocess.run(argv, input=data, stdin=None if data is not None else subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if done.returncode != 0 or (done.stdout and data is None) or done.stderr:
         sys.exit(f"{' '.join(argv)}: status {done.returncode}, stdout {done.stdout!r}, stderr {done.stderr!r}")
+    return done.stdout
+
+
+BOM = b"\xef\xbb\xbf"
+
+
+def characters(text):
+    """The Shift-JIS text's characters, each as its bytes."""
+    i = 0
+    while i < len(text):
+        size = 2 if 0x81 <= text[i] <= 0x9F or 0xE0 <= text[i] <= 0xFC else 1
+        yield text[i:i + size]
+        i += size
+
+
+def same_lines(encoded, lines):
+    """True when iconv's Shift-JIS is the lines, a character of the ED and EE rows in its IBM code."""
+    ours, theirs = list(characters(lines)), list(characters(encoded))
+    return len(ours) == len(theirs) and all(
+        a == b or (a[0] in (0xED, 0xEE) and 0xFA <= b[0] <= 0xFC and a.decode("cp932") == b.decode("cp932"))
+        for a, b in zip(ours, theirs))
 
 
 def read(path):
@@ -41,6 +67,14 @@ def main():
             same = read(records) == read(again)
             print(f"{'ok  ' if same else 'FAIL'} {data} {options}: {len(read(records))} bytes of records, "
                   f"{len(read(lines))} bytes of lines")
+            failed += not same
+            utf8 = os.path.join(work, "utf8")
+            run([back, options, "--to", "utf-8", "--bom", "-f", definition, records, utf8])
+            text = read(utf8)
+            same = text.startswith(BOM) and same_lines(run(["iconv", "-f", "UTF-8", "-t", "CP932"], text[len(BOM):]),
+                                                       read(lines))
+            print(f"{'ok  ' if same else 'FAIL'} {data} {options} --to utf-8 --bom: {len(text)} bytes of UTF-8, "
+                  f"the Shift-JIS lines again through iconv")
             failed += not same
     return 1 if failed else 0
 
