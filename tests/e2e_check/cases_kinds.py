@@ -654,7 +654,7 @@ check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
           'Input findings (in):\n'
           '  line 1, item 2 (9,3): number cut: "code" keeps its first 3 bytes, "cod": the value changes\n'
           '  line 1, item 2 (9,3): "code" is not all digits 0-9: written as "cod", which a numeric field rejects\n'
-          '  line 1: hint: line 1 looks like a header row of names ("name,code"): tavrenso converts it as a record\n'
+          '  line 1: hint: line 1 looks like a header row of names ("name,code"): tavrenso converts it as a record; --header skips it\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M      10       2       4       4       0       0\n'
@@ -667,7 +667,7 @@ check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
           '{"type":"item","item":2,"letter":"9","width":3,"start":11,"end":13,"definition-line":2}\n'
           '{"type":"finding","kind":"number-cut","section":"input","changes-data":true,"line":1,"item":2,"letter":"9","width":3,"message":"number cut: \\"code\\" keeps its first 3 bytes, \\"cod\\": the value changes","written":"cod","written-hex":"63 6f 64","field":"code","field-hex":"63 6f 64 65","bytes":4,"field-bytes":4,"kept-bytes":3}\n'
           '{"type":"finding","kind":"not-a-number","section":"trap","changes-data":true,"line":1,"item":2,"letter":"9","width":3,"message":"\\"code\\" is not all digits 0-9: written as \\"cod\\", which a numeric field rejects","field":"code","field-hex":"63 6f 64 65","written":"cod","written-hex":"63 6f 64"}\n'
-          '{"type":"finding","kind":"hint-header","section":"hint","changes-data":false,"line":1,"message":"hint: line 1 looks like a header row of names (\\"name,code\\"): tavrenso converts it as a record","line-text":"name,code","line-text-hex":"6e 61 6d 65 2c 63 6f 64 65"}\n'
+          '{"type":"finding","kind":"hint-header","section":"hint","changes-data":false,"line":1,"message":"hint: line 1 looks like a header row of names (\\"name,code\\"): tavrenso converts it as a record; --header skips it","line-text":"name,code","line-text-hex":"6e 61 6d 65 2c 63 6f 64 65"}\n'
           '{"type":"summary","record-length":15,"items":[{"item":1,"letter":"M","width":10,"fields":2,"longest":4,"holds":4,"blank":0,"cut":0},{"item":2,"letter":"9","width":3,"fields":2,"longest":4,"holds":4,"blank":0,"cut":1}],"counts":{"number-cut":1,"not-a-number":1,"hint-header":1},"input-checked":true,"records":2,"output-bytes":30,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1, not a number ×1)."}\n'))
 
 # forms and options
