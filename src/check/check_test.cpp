@@ -90,7 +90,8 @@ TEST(Check, PredictsWhatTavrensoDoes) {
   std::mt19937 random(20261220);
   int stopped = 0, clean = 0, changed = 0;
   for (int n = 0; n < 4000; ++n) {
-    const Settings options = randomOptions(random);
+    Settings options = randomOptions(random);
+    options.longOptions.header = n % 6 == 5;
     const bool tame = random() % 5 == 0;
     const auto [definition, input] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
     const std::size_t blockSize = std::size_t{1} << (random() % 12);
@@ -127,7 +128,8 @@ TEST(Check, PredictsALongInputHeardThroughTheRelay) {
 TEST(Check, ShowsTheRecordsTavrensoWrites) {
   std::mt19937 random(7);
   for (int n = 0; n < 500; ++n) {
-    const Settings options = randomOptions(random);
+    Settings options = randomOptions(random);
+    options.longOptions.header = n % 6 == 5;
     const std::string definition = randomDefinition(random);
     const std::string input = randomInput(random);
     std::string shown, written;

@@ -116,6 +116,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
     DroppedNotices notices;
     ConversionSink sink{writer, notices};
     Conversion conversion{settings, reader, sink};
+    skipHeader(conversion);
     a.tavrensoStatus = convertRecords(conversion) ? 1 : 0;
     writer.close();
   }
@@ -158,6 +159,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   DroppedNotices notices;
   ConversionSink sink{dropped, notices};
   Conversion conversion{settings, again, sink};
+  skipHeader(conversion);
   convertRecords(conversion, &log);
   for (const FieldLog::Field& field : log.fields) {
     if (field.index >= settings.table.count) continue;  // an empty table: only tavrenso's error
@@ -184,6 +186,7 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   DroppedNotices notices;
   ConversionSink sink{writer, notices};
   Conversion conversion{settings, reader, sink};
+  skipHeader(conversion);
   convertRecords(conversion);
   writer.close();
 

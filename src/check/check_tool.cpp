@@ -25,8 +25,10 @@ namespace {
 constexpr std::size_t kReportBuffer = 64 * 1024;
 
 // The rows of the check's --long options, in the order of kCheckOptions.
-enum class CheckOption { Json, Help, Version, Show, Max };
-constexpr LongOption kCheckOptions[] = {{"--json"}, {"--help"}, {"--version"}, {"--show", true}, {"--max", true}};
+// The last rows are tavrenso's own.
+enum class CheckOption { Json, Help, Version, Show, Max, Header };
+constexpr LongOption kCheckOptions[] = {{"--json"},        {"--help"},       {"--version"},
+                                        {"--show", true}, {"--max", true}, {"--header"}};
 
 bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
@@ -76,6 +78,7 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
           case CheckOption::Json: options.json = true; break;
           case CheckOption::Help: options.help = true; break;
           case CheckOption::Version: options.version = true; break;
+          case CheckOption::Header: options.settings.header = true; break;
           case CheckOption::Show:
           case CheckOption::Max: {
             const bool show = static_cast<CheckOption>(word.option) == CheckOption::Show;
@@ -150,6 +153,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     Relay relay(output);
     ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
+    skipHeader(conversion);
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;
     std::thread converter([&] {
@@ -241,6 +245,7 @@ int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* 
     }
     CheckSubject subject;
     subject.settings = line.options;
+    subject.settings.longOptions = options.settings;
     subject.definition = &files.definition;
     subject.definitionName = files.definition.name();
     if (files.input.isOpen()) {

@@ -26,6 +26,7 @@ struct CheckOptions {
   std::uint64_t max = 20;  // findings listed of each kind; 0: all
   std::string unknown;     // a --word that is no option
   std::string needsNumber; // --show or --max without a number
+  LongSettings settings;   // tavrenso's own --long options, read as tavrenso reads them
 };
 
 // Takes the --long words out of words, which keeps the words of a tavrenso command line.

@@ -107,6 +107,7 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
       tally_(tally),
       inputName_(inputName),
       tabHint_(settings.delimiter == ','),
+      headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
   for (int i = 0; i < table_.count; ++i) {
     const ItemDef& def = table_.entries[static_cast<std::size_t>(i)];

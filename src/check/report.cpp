@@ -133,11 +133,13 @@ void TextReport::recordsDone(std::uint64_t shown) {
 }
 
 void TextReport::beginInput(const char* inputName, const Settings& settings) {
-  std::string options;
-  if (settings.delimiter == '\t') options += 't';
-  if (settings.quoted) options += 'q';
-  if (settings.upperCase) options += 'u';
-  write(fill(txt::kInputHead, form().japanese, {nameText(inputName), options.empty() ? "" : ", -" + options}));
+  std::string letters;
+  if (settings.delimiter == '\t') letters += 't';
+  if (settings.quoted) letters += 'q';
+  if (settings.upperCase) letters += 'u';
+  std::string options = letters.empty() ? "" : ", -" + letters;
+  if (settings.longOptions.header) options += letters.empty() ? ", --header" : " --header";
+  write(fill(txt::kInputHead, form().japanese, {nameText(inputName), options}));
 }
 
 void TextReport::finding(const CheckFinding& f) {

@@ -24,8 +24,9 @@ namespace txt {
 // kUsage: the usage; {1} the version
 // en: tavrenso-check {1} -- what a tavrenso conversion would cut or change --
 // en: Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
-// en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p);
-// en:   the output file is never opened or created.
+// en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p
+// en:   --header); the output file is never opened or created.
+// en:   --header  the first line holds column names: skipped, never converted (line numbers count it)
 // en:   --show N  the first N records as tavrenso writes them, item by item
 // en:   --max N   at most N findings of each kind (default 20; 0: all); the rest are counted
 // en:   --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary
@@ -34,8 +35,9 @@ namespace txt {
 // en:              2 the check could not run (usage, a file missing or unreadable)
 // ja: tavrenso-check {1} -- tavrenso の変換で切り捨てられる・変わるデータを調べます --
 // ja: 使い方: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
-// ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p)。
-// ja:   出力ファイルは開かず、作りません。
+// ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p
+// ja:   --header)。出力ファイルは開かず、作りません。
+// ja:   --header  1 行目は項目名の見出し行: 変換せずに読み飛ばします (行番号には数えます)
 // ja:   --show N  tavrenso が書く先頭 N レコードを項目ごとに表示
 // ja:   --max N   指摘を種類ごとに最大 N 件表示 (既定 20、0 は全件)。残りは件数だけ
 // ja:   --json    JSON Lines (UTF-8): レイアウトの項目・レコード・指摘・まとめを 1 行 1 オブジェクトで
@@ -46,8 +48,10 @@ inline constexpr Text kUsage = {
     "tavrenso-check {1} -- what a tavrenso conversion would cut or change --\n"
     "Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [-"
     "-max N]\n"
-    "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p);\n"
-    "  the output file is never opened or created.\n"
+    "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p\n"
+    "  --header); the output file is never opened or created.\n"
+    "  --header  the first line holds column names: skipped, never converted (line numbers count "
+    "it)\n"
     "  --show N  the first N records as tavrenso writes them, item by item\n"
     "  --max N   at most N findings of each kind (default 20; 0: all); the rest are counted\n"
     "  --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary\n"
@@ -65,10 +69,15 @@ inline constexpr Text kUsage = {
     "\xe3\x81\xae\xe3\x82\xaa\xe3\x83\x97\xe3\x82\xb7\xe3\x83\xa7\xe3\x83\xb3\xe3\x81\xa8"
     "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe3\x81\x9d"
     "\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xbe"
-    "\xe3\x81\x99 (-c -t -q -u -p)\xe3\x80\x82\n"
-    "  \xe5\x87\xba\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf"
-    "\xe9\x96\x8b\xe3\x81\x8b\xe3\x81\x9a\xe3\x80\x81\xe4\xbd\x9c\xe3\x82\x8a\xe3\x81\xbe"
-    "\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82\n"
+    "\xe3\x81\x99 (-c -t -q -u -p\n"
+    "  --header)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4"
+    "\xe3\x83\xab\xe3\x81\xaf\xe9\x96\x8b\xe3\x81\x8b\xe3\x81\x9a\xe3\x80\x81\xe4\xbd\x9c"
+    "\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82\n"
+    "  --header  1 \xe8\xa1\x8c\xe7\x9b\xae\xe3\x81\xaf\xe9\xa0\x85\xe7\x9b\xae\xe5\x90\x8d"
+    "\xe3\x81\xae\xe8\xa6\x8b\xe5\x87\xba\xe3\x81\x97\xe8\xa1\x8c: \xe5\xa4\x89\xe6\x8f\x9b"
+    "\xe3\x81\x9b\xe3\x81\x9a\xe3\x81\xab\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0"
+    "\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99 (\xe8\xa1\x8c\xe7\x95\xaa\xe5\x8f\xb7\xe3\x81\xab"
+    "\xe3\x81\xaf\xe6\x95\xb0\xe3\x81\x88\xe3\x81\xbe\xe3\x81\x99)\n"
     "  --show N  tavrenso \xe3\x81\x8c\xe6\x9b\xb8\xe3\x81\x8f\xe5\x85\x88\xe9\xa0\xad N "
     "\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x82\x92\xe9\xa0\x85\xe7\x9b\xae"
     "\xe3\x81\x94\xe3\x81\xa8\xe3\x81\xab\xe8\xa1\xa8\xe7\xa4\xba\n"
@@ -771,15 +780,18 @@ inline constexpr Text kHintQuote = {
     "\xe8\xa6\x81\xe3\x82\x8b\xe3\x81\xae\xe3\x81\xa7\xe3\x81\xaf?\n"};
 
 // kHintHeader: a hint: a header row; {1} its start
-// en: hint: line 1 looks like a header row of names ("{1}"): tavrenso converts it as a record
-// ja: ヒント: 1 行目は項目名の見出し行のようです (「{1}」)。tavrenso はこれもレコードにします
+// en: hint: line 1 looks like a header row of names ("{1}"): tavrenso converts it as a record; --header skips it
+// ja: ヒント: 1 行目は項目名の見出し行のようです (「{1}」)。tavrenso はこれもレコードにします。--header で読み飛ばせます
 inline constexpr Text kHintHeader = {
-    "hint: line 1 looks like a header row of names (\"{1}\"): tavrenso converts it as a record\n",
+    "hint: line 1 looks like a header row of names (\"{1}\"): tavrenso converts it as a record; -"
+    "-header skips it\n",
     "\xe3\x83\x92\xe3\x83\xb3\xe3\x83\x88: 1 \xe8\xa1\x8c\xe7\x9b\xae\xe3\x81\xaf\xe9\xa0\x85"
     "\xe7\x9b\xae\xe5\x90\x8d\xe3\x81\xae\xe8\xa6\x8b\xe5\x87\xba\xe3\x81\x97\xe8\xa1\x8c"
     "\xe3\x81\xae\xe3\x82\x88\xe3\x81\x86\xe3\x81\xa7\xe3\x81\x99 (\xe3\x80\x8c{1}\xe3\x80\x8d)"
     "\xe3\x80\x82tavrenso \xe3\x81\xaf\xe3\x81\x93\xe3\x82\x8c\xe3\x82\x82\xe3\x83\xac"
-    "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\n"};
+    "\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x81\xab\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99"
+    "\xe3\x80\x82--header \xe3\x81\xa7\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0"
+    "\xe3\x81\x9b\xe3\x81\xbe\xe3\x81\x99\n"};
 
 // kSummaryHead: the head of the summary
 // en: Summary:

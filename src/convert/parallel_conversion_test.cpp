@@ -45,6 +45,7 @@ void convertInto(const Case& run, const ParallelPlan& plan, std::string& output,
   NoticeWriter noticeWriter(standardOutput);
   ConversionSink sink{out, noticeWriter, run.firstLine};
   Conversion conversion{run.settings, reader, sink};
+  skipHeader(conversion);
   Finding failed = convertInParallel(conversion, plan);
   outcome.lineAfter = sink.lineNumber;
   if (failed) writeFinding(standardError, failed);
@@ -152,7 +153,18 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
     run.readFails = random.below(5) == 0;
     if (random.below(5) == 0) run.outputLimit = random.below(4000);
     if (random.below(5) == 0) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(40));
+    run.settings.longOptions.header = round % 4 == 3;
     const Outcome oracle = convert(run, 1, 0);
+    // With --header, one thread converts what follows the first line as if it began the input
+    // one line on (unless a Ctrl-Z ends the data inside that line).
+    if (const std::size_t lineFeed = run.input.find('\n');
+        run.settings.longOptions.header && lineFeed != std::string::npos && run.input.find('\x1a') > lineFeed) {
+      Case rest = run;
+      rest.settings.longOptions.header = false;
+      rest.input.erase(0, lineFeed + 1);
+      rest.firstLine = static_cast<std::int32_t>(static_cast<std::uint32_t>(run.firstLine) + 1U);
+      expectSame(oracle, convert(rest, 1, 0), "round " + std::to_string(round) + ", the first line cut off");
+    }
     for (const int threads : {2, 3, 8}) {
       for (const std::size_t chunk : {1U, 2U, 5U, 16U, 64U, 300U, 4096U}) {
         // On 3 threads, this thread converts two chunks' worth before the threads start.

@@ -396,6 +396,16 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
 
 }  // namespace
 
+void skipHeader(Conversion& conversion) {
+  if (!conversion.settings.longOptions.header) return;
+  TextReader& input = conversion.input;
+  input.keepCarriageReturns();  // as the conversion of the rest of its block will
+  if (input.skipLine()) {
+    ConversionSink& sink = conversion.sink;
+    sink.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink.lineNumber) + 1U);
+  }
+}
+
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
   return observer == nullptr ? convert<false>(conversion, nullptr) : convert<true>(conversion, observer);
 }

@@ -51,6 +51,14 @@ struct Conversion {
   std::size_t takenLength = 0;
 };
 
+// With --header, takes the input's first line away before its conversion: read through its
+// line feed (or to the end of the data, a Ctrl-Z ending it there as everywhere) and dropped
+// without a byte of it scanned, so that nothing in it can stop the run (a field too long, too
+// many fields). The line counter then stands past it, so that messages still count it. A line
+// feed ends the header wherever it stands, inside double quotes with -q too, as it ends every
+// record. Call it before any byte is taken from the input; without --header it does nothing.
+void skipHeader(Conversion& conversion);
+
 // Converts the input to its end, or to the first error, which it returns (a read or write
 // failure of the streams, a field too long, too many fields). With an observer, errors are
 // reported to it and the scan goes on; the result is then the first of them. The streams

@@ -36,6 +36,7 @@ Converted convertTable(const ItemTable& table, Settings settings, const std::str
   NoticeWriter notices(messages);
   ConversionSink sink{output, notices, firstLine};
   Conversion conversion{settings, reader, sink};
+  skipHeader(conversion);
   const Finding failed = convertRecords(conversion);
   if (failed) writeFinding(messages, failed);
   c.status = failed ? 1 : 0;
@@ -161,6 +162,42 @@ TEST(RecordScanner, TellsTheTwoLengthErrorsApartAtEveryBlockSize) {
     EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", full + "xx\n", size, false).errors);
     EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}), convert("M1", "\"" + full + "\"\"\"\n", size, true).errors);
     EXPECT_EQ(0, convert("M1", full + "\n", size, false).status);
+  }
+}
+
+// --header: the first line goes unread whatever it holds, and the line counter counts it.
+TEST(RecordScanner, SkipsTheHeaderLineAtEveryBlockSize) {
+  struct HeaderCase {
+    const char* name;
+    const char* items;
+    bool quotes;
+    std::string input, output, errors;  // errors: the notices and the message, in one stream
+    int status = 0;
+  };
+  const HeaderCase cases[] = {
+      {"names, then records", "M2M2", false, "name,code\na,b\n", "a b \r\n", ""},
+      {"more names than items", "M2", false, "a,b,c,d\nx\n", "x \r\n", ""},
+      {"names longer than a field may be", "M2", false, std::string(3000, 'h') + "\nx\n", "x \r\n", ""},
+      {"an empty first line", "M2", false, "\nx\n", "x \r\n", ""},
+      {"CR LF", "M2M2", true, "\"n\",\"c\"\r\na,b\r\n", "a b \r\n", ""},
+      {"only the names, no line feed", "M2", false, "name,code", "", ""},
+      {"nothing at all", "M2", false, "", "", ""},
+      {"a Ctrl-Z in the names ends the data", "M2", false, "na\x1ame\nx\n", "", ""},
+      // An LF ends every line, inside quotes too: the rest of the quoted name is line 2.
+      {"-q: a line feed inside the quotes ends it", "M4", true, "\"na\nme\"\nx\n", "me  \r\nx   \r\n", ""},
+      {"the line after it is line 2", "M1", false, "h\na,b\n", "a", formatted(msg::kTooManyFields.sjis, {2, 1}), 1},
+      {"a notice counts it", "X2", false, "h\n\x93\x8c\n", "  \r\n", formatted(msg::kFullWidthNotice.sjis, {2, 1})},
+  };
+  for (const HeaderCase& c : cases) {
+    Settings settings;
+    settings.quoted = c.quotes;
+    settings.longOptions.header = true;
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Converted got = convertTable(tableOf(c.items), settings, c.input, size, 5);
+      EXPECT_EQ(c.status, got.status) << c.name << ", block " << size;
+      EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << ", block " << size;
+      EXPECT_EQ(c.errors, got.errors) << c.name << ", block " << size;
+    }
   }
 }
 

@@ -20,11 +20,19 @@ struct ItemTable {
   int count = 0;
 };
 
+// What the --long options of tavrenso set, one member per option, beside the option letters'
+// settings. tavrenso's reader fills it (src/tavrenso/run_tool.cpp), and so does every other
+// program that takes the same options (the check), each from a row of its own table.
+struct LongSettings {
+  bool header = false;  // --header: the input's first line is column names, skipped unconverted
+};
+
 struct Settings {
   unsigned char delimiter = ',';  // -c (the default) or -t
   bool quoted = false;            // -q: double quotes enclose field text
   bool upperCase = false;         // -u: single-byte a-z to A-Z
   bool pauseOnError = false;      // -p: a key press ends a run after a conversion error
+  LongSettings longOptions;
   ItemTable table;
 };
 

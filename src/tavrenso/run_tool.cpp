@@ -8,6 +8,7 @@
 #include "convert/parallel_conversion.h"
 #include "convert/record_scanner.h"
 #include "os/platform.h"
+#include "setup/long_options.h"
 #include "textio/console.h"
 
 namespace tavrenso {
@@ -29,6 +30,33 @@ std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
   return value;
 }
 
+// tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
+enum class ToolOption { Header };
+constexpr LongOption kToolOptions[] = {{"--header"}};
+
+// The command line with tavrenso's --long options taken out of it.
+struct ToolCommand {
+  std::vector<std::string> words;  // for readCommandLine
+  LongSettings settings;
+};
+
+// Any other word that starts with "--" stays where it stands: readCommandLine refuses it as it
+// refuses every word with a byte that is no option letter, with the usage text, after whatever
+// the words before it have already opened or refused, as always.
+ToolCommand takeLongOptions(const std::vector<std::string>& words) {
+  ToolCommand command;
+  for (const OptionWord& word : readLongOptions(words, kToolOptions)) {
+    if (word.kind != OptionWord::Kind::Option) {
+      command.words.push_back(*word.word);
+      continue;
+    }
+    switch (static_cast<ToolOption>(word.option)) {
+      case ToolOption::Header: command.settings.header = true; break;
+    }
+  }
+  return command;
+}
+
 ParallelPlan conversionPlan(const Run& run) {
   ParallelPlan plan;
   const std::size_t threads = run.threads > 0 ? static_cast<std::size_t>(run.threads)
@@ -40,10 +68,14 @@ ParallelPlan conversionPlan(const Run& run) {
 }
 
 int convert(Run& run, const std::vector<std::string>& words) {
-  if (const Finding failed = setUpRun(run, readCommandLine(words))) return endSetup(run, failed);
+  const ToolCommand command = takeLongOptions(words);
+  CommandLine line = readCommandLine(command.words);
+  line.options.longOptions = command.settings;
+  if (const Finding failed = setUpRun(run, line)) return endSetup(run, failed);
   NoticeWriter notices(run.standardOutput);
   ConversionSink sink{run.files.output, notices};
   Conversion conversion{run.settings, run.files.input, sink};
+  skipHeader(conversion);
   if (const Finding failed = convertInParallel(conversion, conversionPlan(run))) return endConversion(run, failed);
   return finishConversion(run);
 }

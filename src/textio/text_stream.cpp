@@ -178,6 +178,18 @@ std::size_t TextReader::readLine(unsigned char* buffer, std::size_t capacity) {
   return copied;
 }
 
+bool TextReader::skipLine() {
+  while (refill()) {
+    auto* lineFeed = static_cast<unsigned char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+    if (lineFeed != nullptr) {
+      next_ = lineFeed + 1;
+      return true;
+    }
+    next_ = end_;
+  }
+  return false;
+}
+
 void TextWriter::open(FileHandle file, const char* name, std::size_t bufferSize) {
   file_ = file;
   sink_ = nullptr;

@@ -51,6 +51,9 @@ class TextReader {
   // Copies up to capacity - 1 bytes, through the first LF, and a NUL after them.
   // Returns the count copied; 0 means no line is left.
   std::size_t readLine(unsigned char* buffer, std::size_t capacity);
+  // Drops the bytes up to and through the next LF, however long that line is. False when the
+  // data ended first (at the end of the file, a Ctrl-Z or a failed read) and no LF was met.
+  bool skipLine();
 
   // Bulk access for the scanner: the translated bytes not yet delivered. The buffer is the
   // reader's own, so a caller may change bytes it has already taken (the item writers

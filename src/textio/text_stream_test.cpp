@@ -182,6 +182,35 @@ TEST(TextWriter, FlushesWholeBuffersUpToItsLimit) {
   EXPECT_EQ("abcdefghijklmnopq", text);
 }
 
+// A line longer than any block goes whole; what follows its LF is the next byte read. The
+// data may end first: at the file's end or at a Ctrl-Z, which stops the reader as always.
+TEST(TextReader, SkipsALineAtEveryBlockSize) {
+  struct SkipCase {
+    const char* name;
+    std::string data;
+    bool lineFeed;
+    std::string rest;
+  };
+  const SkipCase cases[] = {
+      {"a line, then the rest", "ab\ncd\n", true, "cd\n"},
+      {"an empty line", "\nx", true, "x"},
+      {"a long line", std::string(300, 'h') + "\r\nx", true, "x"},
+      {"no line feed", "abc", false, ""},
+      {"nothing at all", "", false, ""},
+      {"a Ctrl-Z before the line feed", "a\x1a" "b\nc\n", false, ""},
+  };
+  for (const SkipCase& c : cases) {
+    for (std::size_t size = 1; size <= c.data.size() + 1; ++size) {
+      TextReader reader;
+      reader.openMemory(reinterpret_cast<const unsigned char*>(c.data.data()), c.data.size(), size);
+      EXPECT_EQ(c.lineFeed, reader.skipLine()) << c.name << ", block " << size;
+      std::string rest;
+      for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) rest += static_cast<char>(b);
+      EXPECT_EQ(c.rest, rest) << c.name << ", block " << size;
+    }
+  }
+}
+
 // The caller's buffer takes what the current block still holds, then reads of its own,
 // translated as blocks are: cut at the Ctrl-Z, CRs dropped unless kept.
 TEST(TextReader, ReadsIntoTheCallersBuffer) {

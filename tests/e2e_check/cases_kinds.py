@@ -654,7 +654,7 @@ check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
           'Input findings (in):\n'
           '  line 1, item 2 (9,3): number cut: "code" keeps its first 3 bytes, "cod": the value changes\n'
           '  line 1, item 2 (9,3): "code" is not all digits 0-9: written as "cod", which a numeric field rejects\n'
-          '  line 1: hint: line 1 looks like a header row of names ("name,code"): tavrenso converts it as a record\n'
+          '  line 1: hint: line 1 looks like a header row of names ("name,code"): tavrenso converts it as a record; --header skips it\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M      10       2       4       4       0       0\n'
@@ -667,8 +667,72 @@ check('a header row', defs='M,10\n9,3\n', data='name,code\nabc,12\n', status=1,
           '{"type":"item","item":2,"letter":"9","width":3,"start":11,"end":13,"definition-line":2}\n'
           '{"type":"finding","kind":"number-cut","section":"input","changes-data":true,"line":1,"item":2,"letter":"9","width":3,"message":"number cut: \\"code\\" keeps its first 3 bytes, \\"cod\\": the value changes","written":"cod","written-hex":"63 6f 64","field":"code","field-hex":"63 6f 64 65","bytes":4,"field-bytes":4,"kept-bytes":3}\n'
           '{"type":"finding","kind":"not-a-number","section":"trap","changes-data":true,"line":1,"item":2,"letter":"9","width":3,"message":"\\"code\\" is not all digits 0-9: written as \\"cod\\", which a numeric field rejects","field":"code","field-hex":"63 6f 64 65","written":"cod","written-hex":"63 6f 64"}\n'
-          '{"type":"finding","kind":"hint-header","section":"hint","changes-data":false,"line":1,"message":"hint: line 1 looks like a header row of names (\\"name,code\\"): tavrenso converts it as a record","line-text":"name,code","line-text-hex":"6e 61 6d 65 2c 63 6f 64 65"}\n'
+          '{"type":"finding","kind":"hint-header","section":"hint","changes-data":false,"line":1,"message":"hint: line 1 looks like a header row of names (\\"name,code\\"): tavrenso converts it as a record; --header skips it","line-text":"name,code","line-text-hex":"6e 61 6d 65 2c 63 6f 64 65"}\n'
           '{"type":"summary","record-length":15,"items":[{"item":1,"letter":"M","width":10,"fields":2,"longest":4,"holds":4,"blank":0,"cut":0},{"item":2,"letter":"9","width":3,"fields":2,"longest":4,"holds":4,"blank":0,"cut":1}],"counts":{"number-cut":1,"not-a-number":1,"hint-header":1},"input-checked":true,"records":2,"output-bytes":30,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1, not a number ×1)."}\n'))
+
+HEADER_LAYOUT = (
+          'Layout of def: 2 items, record length 15 bytes (13 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M      10       1      10       1\n'
+          '       2       9       3      11      13       2\n'
+          '   CR LF                      14      15\n'
+          'Definition findings:\n'
+          '  none\n')
+check('--header: the header row skipped, no hint', opts=['--header'], defs='M,10\n9,3\n', data='name,code\nabc,12\n',
+      stdout=(
+          HEADER_LAYOUT +
+          'Input findings (in, --header):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      10       1       3       3       0       0\n'
+          '       2       9       3       1       2       2       0       0\n'
+          '  findings: none\n'
+          '  tavrenso would write 1 record, 15 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":10,"start":1,"end":10,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"9","width":3,"start":11,"end":13,"definition-line":2}\n'
+          '{"type":"summary","record-length":15,"items":[{"item":1,"letter":"M","width":10,"fields":1,"longest":3,"holds":3,"blank":0,"cut":0},{"item":2,"letter":"9","width":3,"fields":1,"longest":2,"holds":2,"blank":0,"cut":0}],"counts":{},"input-checked":true,"records":1,"output-bytes":15,"tavrenso-status":0,"status":0,"verdict":"Verdict: tavrenso converts this with status 0 and loses or changes nothing."}\n'))
+check('--header among the words: line numbers count the header', args=['-f', 'def', '-q', 'in', '--header', 'out'],
+      defs='M,10\n9,3\n', data='name,code\nabc,12\nx,1234\n', status=1,
+      stdout=(
+          HEADER_LAYOUT +
+          'Input findings (in, -q --header):\n'
+          '  line 3, item 2 (9,3): number cut: "1234" keeps its first 3 bytes, "123": the value changes\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      10       2       3       3       0       0\n'
+          '       2       9       3       2       4       4       0       1\n'
+          '  findings: number cut ×1\n'
+          '  tavrenso would write 2 records, 30 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×1).\n'))
+check('--header: an error names the line of the file', opts=['--header'], defs='M,10\n9,3\n',
+      data='a,b,c,d\nabc,12,x\n', status=1,
+      stdout=(
+          HEADER_LAYOUT +
+          'Input findings (in, --header):\n'
+          '  line 2: tavrenso stops here with status 1, after 0 records (13 bytes): (2)行目 項目数が(2)を超えました。\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      10       1       3       3       0       0\n'
+          '       2       9       3       1       2       2       0       0\n'
+          '  findings: error ×1\n'
+          '  tavrenso would write 0 records, 13 bytes, and then stop at line 2\n'
+          'Verdict: tavrenso stops with status 1 at line 2.\n'))
+check('--header: a Ctrl-Z inside the header ends the data in line 1', opts=['--header'], defs='M,10\n9,3\n',
+      data='na\x1ame\nabc,12\n', status=1,
+      stdout=(
+          HEADER_LAYOUT +
+          'Input findings (in, --header):\n'
+          '  line 1: a Ctrl-Z byte (1A) ends the data here: what follows it (10 bytes, 2 lines) is never read\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M      10       0       0       0       0       0\n'
+          '       2       9       3       0       0       0       0       0\n'
+          '  findings: Ctrl-Z ×1\n'
+          '  tavrenso would write 0 records, 0 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (Ctrl-Z ×1).\n'))
 
 # forms and options
 JAPANESE_REPORT = (
