@@ -42,6 +42,16 @@ void writeCode(std::uint16_t code, unsigned char*& to) {
   *to++ = static_cast<unsigned char>(code);
 }
 
+// writeCode without a branch, for the hot loop, where half-width katakana among kanji would
+// make one mispredict: both bytes are stored, and the pointer moves past one or two. The
+// character came from at least two bytes of input, so outputRoom holds the second.
+void writeCodeInRoom(std::uint16_t code, unsigned char*& to) {
+  const bool two = code >= 0x100;
+  to[0] = static_cast<unsigned char>(two ? code >> 8 : code);
+  to[1] = static_cast<unsigned char>(code);
+  to += two ? 2 : 1;
+}
+
 }  // namespace
 
 Utf8Decoder::Utf8Decoder(std::string_view replacement) {
@@ -131,20 +141,19 @@ Utf8Step Utf8Decoder::convert(const unsigned char* in, std::size_t length, unsig
     if (!takeFirst(in, length, i, to, step)) return stopped();
   }
   while (i < length) {
-    if (length - i >= 8) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      // Eight bytes at once while they are all ASCII; a character beyond ASCII does not pay for
+      // the test.
       std::uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      if ((word & 0x8080808080808080U) == 0) {
+      if (length - i >= 8 && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080U) == 0)) {
         std::memcpy(to, &word, 8);  // room: outputRoom leaves at least 2 bytes per byte left
         to += 8;
         i += 8;
-        continue;
+      } else {
+        *to++ = b;
+        ++i;
       }
-    }
-    const unsigned char b = in[i];
-    if (b < 0x80) {
-      *to++ = b;
-      ++i;
       continue;
     }
     // Kana and kanji are three bytes, Greek, Cyrillic and a few signs two. Their shortest forms
@@ -153,7 +162,7 @@ Utf8Step Utf8Decoder::convert(const unsigned char* in, std::size_t length, unsig
       const char32_t c = (b & 0x0FU) << 12 | (in[i + 1] & 0x3FU) << 6 | (in[i + 2] & 0x3FU);
       if (c >= 0x800 && (c & 0xF800U) != 0xD800U) {
         if (const std::uint16_t entry = cp932Entry(c); entry >= kFirstCp932Code) {
-          writeCode(entry, to);
+          writeCodeInRoom(entry, to);
           i += 3;
           continue;
         }
@@ -161,7 +170,7 @@ Utf8Step Utf8Decoder::convert(const unsigned char* in, std::size_t length, unsig
     } else if (b >= 0xC2 && b < 0xE0 && length - i >= 2 && isContinuation(in[i + 1])) {
       const char32_t c = (b & 0x1FU) << 6 | (in[i + 1] & 0x3FU);
       if (const std::uint16_t entry = cp932Entry(c); entry >= kFirstCp932Code) {
-        writeCode(entry, to);
+        writeCodeInRoom(entry, to);
         i += 2;
         continue;
       }
