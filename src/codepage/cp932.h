@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,22 +64,12 @@ inline constexpr std::uint16_t kNoCp932Form = 0;
 inline constexpr std::uint16_t kFirstCp932Code = 0x80;
 inline constexpr char32_t kFirstPrivateUse = 0xE000;
 inline constexpr char32_t kLastPrivateUse = 0xE757;  // F9FC, the last user-defined code
-inline constexpr unsigned countBits(std::uint64_t x) {
-  // std::popcount is one instruction only where the build targets a processor that has one;
-  // for the generic x86-64 target g++ calls a library routine instead, which this beats.
-  x -= x >> 1 & 0x5555555555555555U;
-  x = (x & 0x3333333333333333U) + (x >> 2 & 0x3333333333333333U);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FU;
-  return static_cast<unsigned>(x * 0x0101010101010101U >> 56);
-}
-static_assert(countBits(0) == 0 && countBits(~std::uint64_t{0}) == 64 && countBits(0x8000000000000101U) == 3);
-
 inline std::uint16_t cp932Entry(char32_t c) {
   if (c >= 0x10000) return kNoCp932Form;
   const std::uint64_t bits = kCp932WrittenBits[c / 64];
   const std::uint64_t bit = std::uint64_t{1} << (c % 64);
   if ((bits & bit) != 0) {
-    return kCp932WrittenEntries[kCp932WrittenStarts[c / 64] + countBits(bits & (bit - 1))];
+    return kCp932WrittenEntries[kCp932WrittenStarts[c / 64] + static_cast<unsigned>(std::popcount(bits & (bit - 1)))];
   }
   if (c - kFirstPrivateUse > kLastPrivateUse - kFirstPrivateUse) return kNoCp932Form;
   // User-defined characters, in code order from F040: 188 trail bytes a row, 0x7F skipped.

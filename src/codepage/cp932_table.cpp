@@ -2841,11 +2841,11 @@ constexpr std::array<std::uint16_t, kCp932WrittenWords> writtenStarts() {
   std::size_t count = 0;
   for (std::size_t word = 0; word < kCp932WrittenWords; ++word) {
     starts[word] = static_cast<std::uint16_t>(count);
-    count += countBits(kCp932WrittenBits[word]);
+    count += static_cast<std::size_t>(std::popcount(kCp932WrittenBits[word]));
   }
   return starts;
 }
-static_assert(writtenStarts().back() + countBits(kCp932WrittenBits[kCp932WrittenWords - 1]) ==
+static_assert(writtenStarts().back() + std::popcount(kCp932WrittenBits[kCp932WrittenWords - 1]) ==
                   std::size(kCp932WrittenEntries),
               "an entry for every bit");
 
