@@ -66,33 +66,37 @@ bool Utf8Decoder::write(const unsigned char* sequence, std::size_t size, unsigne
   const bool atStart = atStart_;
   atStart_ = false;
   const char32_t c = decoded(sequence, size);
-  std::uint16_t entry = kNoCp932Form;
   if (c == kInvalid) {
     step.stop = Utf8Stop::Invalid;
     std::copy_n(sequence, size, step.bytes.begin());
     step.byteCount = size;
-  } else if (c < 0x80) {
+    return replace(to, step);
+  }
+  if (c < 0x80) {
     *to++ = static_cast<unsigned char>(c);
     return true;
-  } else if (c == 0xFEFF && atStart) {
+  }
+  if (c == 0xFEFF && atStart) {
     droppedByteOrderMark_ = true;
     return true;
-  } else {
-    entry = cp932Entry(c);
-    step.stop = Utf8Stop::NoCp932Form;
-    step.codePoint = c;
   }
+  const std::uint16_t entry = cp932Entry(c);
   if (entry >= kFirstCp932Code) {
-    step.stop = Utf8Stop::EndOfBlock;
     writeCode(entry, to);
     return true;
   }
   if (entry != kNoCp932Form) {
-    step.stop = Utf8Stop::EndOfBlock;
     ++neighbourCounts_[entry - 1U];
     writeCode(kCp932Neighbours[entry - 1U].code, to);
     return true;
   }
+  step.stop = Utf8Stop::NoCp932Form;
+  step.codePoint = c;
+  return replace(to, step);
+}
+
+// Writes the replacement, if there is one, for the character that stops the call; false.
+bool Utf8Decoder::replace(unsigned char*& to, Utf8Step& step) {
   if (replacementSize_ > 0) {
     to = std::copy_n(replacement_.begin(), replacementSize_, to);
     step.replaced = true;
@@ -103,7 +107,7 @@ bool Utf8Decoder::write(const unsigned char* sequence, std::size_t size, unsigne
 
 // Takes the sequence that begins at in[i]: writes it, or carries it to the next block when the
 // block's end cuts it. False when it stops the call.
-bool Utf8Decoder::takeFirst(const unsigned char* in, std::size_t length, std::size_t& i, unsigned char*& to,
+bool Utf8Decoder::takeSequence(const unsigned char* in, std::size_t length, std::size_t& i, unsigned char*& to,
                             Utf8Step& step) {
   const std::size_t wanted = announcedSize(in[i]);
   std::size_t size = 1;
@@ -138,7 +142,7 @@ Utf8Step Utf8Decoder::convert(const unsigned char* in, std::size_t length, unsig
   // The first character is the only place where a byte order mark is dropped: the careful path
   // sees it, and the hot loop never has to ask.
   while (atStart_ && i < length) {
-    if (!takeFirst(in, length, i, to, step)) return stopped();
+    if (!takeSequence(in, length, i, to, step)) return stopped();
   }
   while (i < length) {
     const unsigned char b = in[i];
@@ -175,7 +179,7 @@ Utf8Step Utf8Decoder::convert(const unsigned char* in, std::size_t length, unsig
         continue;
       }
     }
-    if (!takeFirst(in, length, i, to, step)) return stopped();
+    if (!takeSequence(in, length, i, to, step)) return stopped();
   }
   return stopped();
 }

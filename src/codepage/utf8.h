@@ -63,7 +63,8 @@ class Utf8Decoder {
 
  private:
   bool write(const unsigned char* sequence, std::size_t size, unsigned char*& to, Utf8Step& step);
-  bool takeFirst(const unsigned char* in, std::size_t length, std::size_t& i, unsigned char*& to, Utf8Step& step);
+  bool replace(unsigned char*& to, Utf8Step& step);
+  bool takeSequence(const unsigned char* in, std::size_t length, std::size_t& i, unsigned char*& to, Utf8Step& step);
 
   std::array<unsigned char, 2> replacement_{};
   std::size_t replacementSize_ = 0;
