@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Derives the code page 932 tables of src/codepage/cp932_table.cpp from Python's cp932 codec.
 
-The tables let a program show Shift-JIS data to a person in Unicode, and write its own Japanese
-texts in Shift-JIS; no conversion of data uses them. Nothing here runs at build time: the output is
-committed, so every build shows the same characters whatever its C library knows.
+The decoding tables let a program show Shift-JIS data to a person in Unicode; the encoding table
+writes a program's own Japanese texts in Shift-JIS and turns UTF-8 input into code page 932.
+Nothing here runs at build time: the output is committed, so every build shows and writes the same
+characters whatever its C library knows.
 
     python3 tools/gen_cp932_table.py                  prints the generated section
     python3 tools/gen_cp932_table.py --update FILE    replaces the generated section of FILE
@@ -74,6 +75,62 @@ def encoder_pairs(single, rows):
     return sorted((cp, preferred(c)) for cp, c in codes.items() if cp >= 0x80)
 
 
+# Characters that Japanese text from Unicode sources holds where the code page has a
+# neighbour that reads as another character: written as that neighbour, and counted, when
+# data is converted; a program's own texts never write them.
+NEIGHBOURS = [
+    (0x301C, 0x8160),  # 〜 wave dash: ～
+    (0x2212, 0x817C),  # − minus sign: －
+    (0x2016, 0x8161),  # ‖ double vertical line: ∥
+    (0x2014, 0x815C),  # — em dash: ―
+    (0x00A2, 0x8191),  # ¢ cent sign: ￠
+    (0x00A3, 0x8192),  # £ pound sign: ￡
+    (0x00AC, 0x81CA),  # ¬ not sign: ￢
+    (0x00A5, 0x5C),    # ¥ yen sign: backslash, which Japanese fonts draw as ¥
+    (0x203E, 0x7E),    # ‾ overline: tilde, which Japanese fonts draw as ‾
+]
+# The private use characters, written by rule rather than by the table: U+E000 + n is the
+# code n places after F040, counting only the trail bytes (188 a row).
+FIRST_PRIVATE, LAST_PRIVATE = 0xE000, 0xE757
+TRAILS = [t for t in range(FIRST_TRAIL, LAST_TRAIL + 1) if t != 0x7F]
+BLOCK = 64  # code points a word of the table's bits covers
+BLOCKS = 0x10000 // BLOCK
+
+
+def private_code(cp):
+    n = cp - FIRST_PRIVATE
+    return (0xF0 + n // len(TRAILS)) << 8 | TRAILS[n % len(TRAILS)]
+
+
+def written_table(single, rows):
+    """The encoding table: a bit per code point of the Basic Multilingual Plane that the table
+    writes (ASCII and the private use characters are written by rule), and the entries of the
+    set bits in code point order. An entry is the code (below 0x100 one byte), or 1 + the
+    neighbour's place in NEIGHBOURS."""
+    entries = {}
+    for cp, code in encoder_pairs(single, rows):
+        if FIRST_PRIVATE <= cp <= LAST_PRIVATE:
+            if code != private_code(cp):
+                raise SystemExit("U+%04X is not where the private use rule writes it" % cp)
+            continue
+        entries[cp] = code
+    if any(FIRST_PRIVATE + n not in dict(encoder_pairs(single, rows))
+           for n in range(LAST_PRIVATE - FIRST_PRIVATE + 1)):
+        raise SystemExit("a private use character has no code")
+    for place, (cp, code) in enumerate(NEIGHBOURS):
+        if cp in entries:
+            raise SystemExit("U+%04X has a code of its own" % cp)
+        entries[cp] = place + 1
+    bits = [0] * BLOCKS
+    for cp in entries:
+        bits[cp // BLOCK] |= 1 << (cp % BLOCK)
+    return bits, sorted(entries.items())
+
+
+def decode_code(code):
+    return single_table()[code] if code < 0x100 else decode([code >> 8, code & 0xFF])
+
+
 def shown(cp):
     if cp == NO_CHARACTER:
         return "-"
@@ -117,17 +174,34 @@ def generated_section():
         lines += ["    " + line for line in number_lines(
             row, 8, lambda s, p, lead=lead: "%02X%02X: %s" % (lead, FIRST_TRAIL + s, " ".join(shown(v) for v in p)))]
         lines.append("    },")
-    pairs = encoder_pairs(single, rows)
+    bits, entries = written_table(single, rows)
     lines += [
         "};",
         "",
-        "// Every character from U+0080 up that the code page writes, in code point order, with the",
-        "// code Windows writes for it (a code below 0x100 is one byte).",
-        "constexpr CodePair kFromUnicode[%d] = {" % len(pairs),
+        "// The characters from U+0080 up that data may hold where the code page has a neighbour, and",
+        "// that neighbour's code (below 0x100 one byte).",
+        "constexpr Cp932Neighbour kCp932Neighbours[%d] = {" % len(NEIGHBOURS),
+        *["    {0x%04X, 0x%04X},  // %s -> %s" % (cp, code, shown(cp), shown(decode_code(code)))
+          for cp, code in NEIGHBOURS],
+        "};",
+        "",
+        "// The characters that the code page writes, U+0080 to U+FFFF, apart from the private use",
+        "// characters (written by rule): one bit per code point, %d to a word; index: code point / %d." % (BLOCK, BLOCK),
+        "constexpr std::uint64_t kCp932WrittenBits[%d] = {" % BLOCKS,
     ]
-    for start in range(0, len(pairs), 4):
-        piece = pairs[start:start + 4]
-        lines.append("    " + " ".join("{0x%04X, 0x%04X}," % pair for pair in piece) + "  // " +
+    for start in range(0, BLOCKS, 4):
+        piece = bits[start:start + 4]
+        lines.append("    " + " ".join("0x%016X," % v for v in piece) + "  // U+%04X" % (start * BLOCK))
+    lines += [
+        "};",
+        "",
+        "// The entry of each set bit, in code point order: the code Windows writes for the character",
+        "// (below 0x100 one byte), or for a neighbour 1 + its place in kCp932Neighbours.",
+        "constexpr std::uint16_t kCp932WrittenEntries[%d] = {" % len(entries),
+    ]
+    for start in range(0, len(entries), 8):
+        piece = entries[start:start + 8]
+        lines.append("    " + " ".join("0x%04X," % e for _, e in piece) + "  // U+%04X: " % piece[0][0] +
                      " ".join(shown(cp) for cp, _ in piece))
     lines += ["};", END]
     return "\n".join(lines) + "\n"

@@ -1,10 +1,11 @@
-// Code page 932 and Unicode, for showing Shift-JIS data to a person and for writing a
-// program's own texts in either form. Data is never converted through these: the tool's
-// bytes come from the width tables alone.
+// Code page 932 and Unicode, for showing Shift-JIS data to a person, for writing a program's
+// own texts in either form, and for reading UTF-8 input as code page 932 (utf8.h). Shift-JIS
+// data itself never passes through these: its bytes come from the width tables alone.
 
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,48 @@ inline bool isCp932Pair(unsigned char lead, unsigned char trail) {
   const std::size_t row = leadRow(lead);
   if (row == kLeadBytes) return false;
   return (kCp932Pairs[row * 3 + column / 64] >> (column % 64) & 1U) != 0;
+}
+
+// The encoding table, generated with the decoding tables: the code Windows writes for each
+// character of the Basic Multilingual Plane from U+0080 up that has one, apart from the private
+// use characters, which have a rule of their own (cp932Entry). kCp932WrittenBits holds a bit per
+// code point, 64 to a word; kCp932WrittenEntries the entry of each set bit in code point order,
+// kCp932WrittenStarts the place of each word's first one there.
+inline constexpr std::size_t kCp932WrittenWords = 0x10000 / 64;
+extern const std::uint64_t kCp932WrittenBits[kCp932WrittenWords];
+extern const std::array<std::uint16_t, kCp932WrittenWords> kCp932WrittenStarts;
+extern const std::uint16_t kCp932WrittenEntries[];
+
+// Characters that Japanese text from Unicode sources holds where code page 932 has a neighbour
+// which reads as another character (U+301C wave dash written as 81 60, which reads as U+FF5E):
+// data is converted to the neighbour, and the conversion counts each one by its place here.
+struct Cp932Neighbour {
+  char32_t codePoint;
+  std::uint16_t code;  // below 0x100 one byte
+};
+inline constexpr std::size_t kCp932NeighbourCount = 9;
+extern const Cp932Neighbour kCp932Neighbours[kCp932NeighbourCount];
+
+// What the code page writes for c, from U+0080 up (ASCII is its own code, and no entry):
+// kNoCp932Form; 1 + a place in kCp932Neighbours, below kFirstCp932Code; or the code itself,
+// one byte below 0x100 (half-width katakana) and two above.
+inline constexpr std::uint16_t kNoCp932Form = 0;
+inline constexpr std::uint16_t kFirstCp932Code = 0x80;
+inline constexpr char32_t kFirstPrivateUse = 0xE000;
+inline constexpr char32_t kLastPrivateUse = 0xE757;  // F9FC, the last user-defined code
+inline std::uint16_t cp932Entry(char32_t c) {
+  if (c >= 0x10000) return kNoCp932Form;
+  const std::uint64_t bits = kCp932WrittenBits[c / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+  if ((bits & bit) != 0) {
+    return kCp932WrittenEntries[kCp932WrittenStarts[c / 64] + static_cast<unsigned>(std::popcount(bits & (bit - 1)))];
+  }
+  if (c - kFirstPrivateUse > kLastPrivateUse - kFirstPrivateUse) return kNoCp932Form;
+  // User-defined characters, in code order from F040: 188 trail bytes a row, 0x7F skipped.
+  constexpr unsigned kTrails = kLastTrailByte - kFirstTrailByte;
+  const unsigned n = static_cast<unsigned>(c - kFirstPrivateUse);
+  const unsigned column = n % kTrails;
+  return static_cast<std::uint16_t>((0xF0 + n / kTrails) << 8 | (kFirstTrailByte + column + (column >= 0x3F ? 1 : 0)));
 }
 
 // Appends c in UTF-8.
