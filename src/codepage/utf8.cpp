@@ -56,7 +56,7 @@ void writeCodeInRoom(std::uint16_t code, unsigned char*& to) {
 
 Utf8Decoder::Utf8Decoder(std::string_view replacement) {
   replacementSize_ = std::min(replacement.size(), replacement_.size());
-  std::memcpy(replacement_.data(), replacement.data(), replacementSize_);
+  if (replacementSize_ > 0) std::memcpy(replacement_.data(), replacement.data(), replacementSize_);  // data() may be null
 }
 
 // Writes the character of sequence[0..size), a whole sequence or one cut short. False when it
