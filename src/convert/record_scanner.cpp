@@ -21,6 +21,15 @@ namespace {
 
 enum class ScanState { Plain, Quoted, QuoteSeen };
 
+// The state after byte c (no line feed) for a reader that passes over a record unscanned (the
+// rest of a failed one in an observed scan, a header) but with --cell-breaks must know where
+// its quotes stand: handle()'s rules for the bytes that move between the states (with -q).
+ScanState stateAfter(ScanState state, unsigned char c, unsigned char delimiter) {
+  if (c == '"') return state == ScanState::Quoted ? ScanState::QuoteSeen : ScanState::Quoted;
+  if (state != ScanState::QuoteSeen || c == '\r') return state;
+  return c == delimiter ? ScanState::Plain : ScanState::Quoted;
+}
+
 // Thrown to stop a conversion at its first error; convertRecords hands it back as a value.
 struct Stopped {
   Finding finding;
@@ -346,26 +355,19 @@ class RecordScanner {
     return lineFeed + 1;
   }
 
-  // With --cell-breaks, what is left of a failed record, read by the scan states' rules for
-  // the bytes that move between them (CR and the delimiter in Quoted change nothing). Rare
-  // (an observed scan, after an error): byte by byte.
+  // With --cell-breaks, what is left of a failed record, its line feeds inside quotes and
+  // all. Rare (an observed scan, after an error): byte by byte.
   unsigned char* skipRestOfRecord(unsigned char* p, unsigned char* end) {
     for (; p != end; ++p) {
-      const unsigned char c = *p;
-      if (c == '\n') {
-        if (state_ == ScanState::Quoted) {
-          ++breaks_;
-          continue;
-        }
+      if (*p != '\n') {
+        state_ = stateAfter(state_, *p, delimiter_);
+      } else if (state_ == ScanState::Quoted) {
+        ++breaks_;
+      } else {
         state_ = ScanState::Plain;
         skipping_ = false;
         nextLine();
         return p + 1;
-      }
-      if (c == '"') {
-        state_ = state_ == ScanState::Quoted ? ScanState::QuoteSeen : ScanState::Quoted;
-      } else if (state_ == ScanState::QuoteSeen && c != '\r') {
-        state_ = c == delimiter_ ? ScanState::Plain : ScanState::Quoted;
       }
     }
     return end;
@@ -447,10 +449,6 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   return result;
 }
 
-}  // namespace
-
-namespace {
-
 // With --cell-breaks, the first record however many lines it takes: a line feed inside double
 // quotes continues it, by the scan states' rules. Returns the line feeds read, through the one
 // that ends it (none if the data ended first).
@@ -459,18 +457,14 @@ std::uint32_t skipQuotedRecord(TextReader& input, unsigned char delimiter) {
   std::uint32_t lineFeeds = 0;
   while (input.refill()) {
     for (unsigned char* p = input.next(); p != input.end(); ++p) {
-      const unsigned char c = *p;
-      if (c == '\n') {
-        ++lineFeeds;
-        if (state == ScanState::Quoted) continue;
-        input.skipTo(p + 1);
-        return lineFeeds;
+      if (*p != '\n') {
+        state = stateAfter(state, *p, delimiter);
+        continue;
       }
-      if (c == '"') {
-        state = state == ScanState::Quoted ? ScanState::QuoteSeen : ScanState::Quoted;
-      } else if (state == ScanState::QuoteSeen && c != '\r') {
-        state = c == delimiter ? ScanState::Plain : ScanState::Quoted;
-      }
+      ++lineFeeds;
+      if (state == ScanState::Quoted) continue;
+      input.skipTo(p + 1);
+      return lineFeeds;
     }
     input.skipTo(input.end());
   }
