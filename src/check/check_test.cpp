@@ -92,6 +92,7 @@ TEST(Check, PredictsWhatTavrensoDoes) {
   for (int n = 0; n < 4000; ++n) {
     Settings options = randomOptions(random);
     options.longOptions.header = n % 6 == 5;
+    if (n % 6 == 2) options.longOptions.cellBreaks = n % 12 == 2 ? " " : "";
     const bool tame = random() % 5 == 0;
     const auto [definition, input] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
     const std::size_t blockSize = std::size_t{1} << (random() % 12);
@@ -130,6 +131,7 @@ TEST(Check, ShowsTheRecordsTavrensoWrites) {
   for (int n = 0; n < 500; ++n) {
     Settings options = randomOptions(random);
     options.longOptions.header = n % 6 == 5;
+    if (n % 6 == 2) options.longOptions.cellBreaks = n % 12 == 2 ? " " : "";
     const std::string definition = randomDefinition(random);
     const std::string input = randomInput(random);
     std::string shown, written;

@@ -26,9 +26,9 @@ constexpr std::size_t kReportBuffer = 64 * 1024;
 
 // The rows of the check's --long options, in the order of kCheckOptions.
 // The last rows are tavrenso's own.
-enum class CheckOption { Json, Help, Version, Show, Max, Header };
-constexpr LongOption kCheckOptions[] = {{"--json"},        {"--help"},       {"--version"},
-                                        {"--show", true}, {"--max", true}, {"--header"}};
+enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks };
+constexpr LongOption kCheckOptions[] = {{"--json"},        {"--help"},       {"--version"}, {"--show", true},
+                                        {"--max", true}, {"--header"},     {"--cell-breaks", true}};
 
 bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
@@ -79,6 +79,14 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
           case CheckOption::Help: options.help = true; break;
           case CheckOption::Version: options.version = true; break;
           case CheckOption::Header: options.settings.header = true; break;
+          case CheckOption::CellBreaks:
+            // As tavrenso does, a last word that lacks its text is no option at all.
+            if (!word.hasValue) {
+              if (options.unknown.empty()) options.unknown = *word.word;
+            } else {
+              options.settings.cellBreaks = std::string(word.value);
+            }
+            break;
           case CheckOption::Show:
           case CheckOption::Max: {
             const bool show = static_cast<CheckOption>(word.option) == CheckOption::Show;

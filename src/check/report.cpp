@@ -138,7 +138,8 @@ void TextReport::beginInput(const char* inputName, const Settings& settings) {
   if (settings.quoted) letters += 'q';
   if (settings.upperCase) letters += 'u';
   std::string options = letters.empty() ? "" : ", -" + letters;
-  if (settings.longOptions.header) options += letters.empty() ? ", --header" : " --header";
+  if (settings.longOptions.header) options += options.empty() ? ", --header" : " --header";
+  if (settings.longOptions.cellBreaks) options += options.empty() ? ", --cell-breaks" : " --cell-breaks";
   write(fill(txt::kInputHead, form().japanese, {nameText(inputName), options}));
 }
 

@@ -426,6 +426,12 @@ int automaticThreads(int usableProcessors) {
 
 Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   if (plan.threads <= 1 || conversion.takenLength != 0 || !conversion.inputEndsHere) return convertRecords(conversion);
+  // With --cell-breaks a line feed inside double quotes continues its record, and whether a
+  // line feed stands inside them is known only to a scan from the input's start: a chunk
+  // cut at a line feed could start inside a field, and its records, their line numbers and
+  // its errors would differ from the one-thread run. So such a run converts on this thread.
+  const Settings& settings = conversion.settings;
+  if (settings.quoted && settings.longOptions.cellBreaks) return convertRecords(conversion);
   std::size_t chunkBytes = plan.chunkBytes;
   // A chunk size asked for (tests, and the end-to-end runs on threads) brings the threads in
   // early, by default after the first chunk, so that inputs of two lines reach them too.

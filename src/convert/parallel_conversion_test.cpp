@@ -154,6 +154,8 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
     if (random.below(5) == 0) run.outputLimit = random.below(4000);
     if (random.below(5) == 0) run.firstLine = INT32_MAX - static_cast<std::int32_t>(random.below(40));
     run.settings.longOptions.header = round % 4 == 3;
+    // With -q, --cell-breaks joins lines inside quotes, which no chunk may cut.
+    if (round % 4 == 1) run.settings.longOptions.cellBreaks = round % 8 == 1 ? " " : "";
     const Outcome oracle = convert(run, 1, 0);
     // With --header, one thread converts what follows the first line as if it began the input
     // one line on (unless a Ctrl-Z ends the data inside that line).

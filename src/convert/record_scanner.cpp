@@ -2,6 +2,9 @@
 // Scan states: Plain      outside quotes (start, and after every field end)
 //              Quoted     inside quotes
 //              QuoteSeen  inside quotes, right after a quote not yet stored
+// With --cell-breaks (and -q) a line feed met in Quoted continues the field, its text stored
+// in place of the line end, and the record keeps the line number of its first line; the line
+// counter moves past all of its lines when it ends. Everywhere else a line feed ends the record.
 
 #include "convert/record_scanner.h"
 
@@ -17,6 +20,15 @@ namespace tavrenso {
 namespace {
 
 enum class ScanState { Plain, Quoted, QuoteSeen };
+
+// The state after byte c (no line feed) for a reader that passes over a record unscanned (the
+// rest of a failed one in an observed scan, a header) but with --cell-breaks must know where
+// its quotes stand: handle()'s rules for the bytes that move between the states (with -q).
+ScanState stateAfter(ScanState state, unsigned char c, unsigned char delimiter) {
+  if (c == '"') return state == ScanState::Quoted ? ScanState::QuoteSeen : ScanState::Quoted;
+  if (state != ScanState::QuoteSeen || c == '\r') return state;
+  return c == delimiter ? ScanState::Plain : ScanState::Quoted;
+}
 
 // Thrown to stop a conversion at its first error; convertRecords hands it back as a value.
 struct Stopped {
@@ -36,6 +48,9 @@ class RecordScanner {
         delimiter_(settings.delimiter),
         quoteMode_(settings.quoted),
         upperCase_(settings.upperCase),
+        cellBreaks_(settings.quoted && settings.longOptions.cellBreaks.has_value()),
+        breakText_(cellBreaks_ ? settings.longOptions.cellBreaks->data() : ""),
+        breakLength_(cellBreaks_ ? settings.longOptions.cellBreaks->size() : 0),
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
         fieldStops_(delimiter_, quoteMode_),
@@ -47,7 +62,7 @@ class RecordScanner {
   void scan(unsigned char* p, unsigned char* end, bool mayHoldNul) {
     while (p != end) {
       if (Observed && skipping_) {
-        p = skipRestOfLine(p, end);
+        p = cellBreaks_ ? skipRestOfRecord(p, end) : skipRestOfLine(p, end);
         continue;
       }
       if (state_ == ScanState::Plain && fieldLength_ == 0 && !mayHoldNul) {
@@ -195,7 +210,11 @@ class RecordScanner {
     if (c == delimiter_ && state_ != ScanState::Quoted) {  // classes tested in this order
       endField(c);
     } else if (c == '\n') {
-      endField(c);  // ends the record in every state
+      if (state_ == ScanState::Quoted && cellBreaks_) {
+        continueField();
+        return;
+      }
+      endField(c);  // ends the record in every other state
     } else if (c == '"' && quoteMode_) {
       onQuote();
     } else {
@@ -243,8 +262,17 @@ class RecordScanner {
     fieldLength_ += n;
   }
 
+  // A line end inside the quotes, with --cell-breaks: the field goes on, the break's text in
+  // it, counted against the field's limit like every byte of it.
+  void continueField() {
+    ++breaks_;
+    storeRun(reinterpret_cast<const unsigned char*>(breakText_), breakLength_);
+  }
+
   void endField(unsigned char c) {
-    if (c == '\n') quoteOpen_ = state_ == ScanState::Quoted;
+    // With --cell-breaks only the end of the data can end a record inside quotes: its field
+    // ends there, nothing of it lost, and no line follows.
+    if (c == '\n') quoteOpen_ = state_ == ScanState::Quoted && !cellBreaks_;
     state_ = ScanState::Plain;
     if (fieldLength_ > kMaxFieldLength) {
       failTooLong(msg::kFieldTooLongAtEnd, c == '\n');
@@ -285,7 +313,9 @@ class RecordScanner {
 
   void nextLine() {
     // Wraps like the 32-bit counter it is rather than overflowing on a 2^31-line input.
-    sink_.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink_.lineNumber) + 1U);
+    // The record's line feed, and those inside its quotes with --cell-breaks.
+    sink_.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink_.lineNumber) + 1U + breaks_);
+    breaks_ = 0;
     itemIndex_ = 0;
     lineHasBytes_ = false;
     quoteOpen_ = false;
@@ -304,7 +334,10 @@ class RecordScanner {
     } else {
       observer_->error(finding);
       if (!first_) first_ = finding;
-      state_ = ScanState::Plain;
+      // With --cell-breaks the skip must know whether it starts inside quotes, where a line
+      // feed does not end the record. A failure inside a field stands in Quoted or at a byte
+      // that leads back to it (a doubled quote, a byte after a quote).
+      state_ = cellBreaks_ && state_ != ScanState::Plain ? ScanState::Quoted : ScanState::Plain;
       fieldLength_ = 0;
       if (atLineEnd) {
         nextLine();
@@ -322,12 +355,33 @@ class RecordScanner {
     return lineFeed + 1;
   }
 
+  // With --cell-breaks, what is left of a failed record, its line feeds inside quotes and
+  // all. Rare (an observed scan, after an error): byte by byte.
+  unsigned char* skipRestOfRecord(unsigned char* p, unsigned char* end) {
+    for (; p != end; ++p) {
+      if (*p != '\n') {
+        state_ = stateAfter(state_, *p, delimiter_);
+      } else if (state_ == ScanState::Quoted) {
+        ++breaks_;
+      } else {
+        state_ = ScanState::Plain;
+        skipping_ = false;
+        nextLine();
+        return p + 1;
+      }
+    }
+    return end;
+  }
+
   const ItemTable& table_;
   ConversionSink& sink_;
   ConversionObserver* const observer_;
   const unsigned char delimiter_;
   const bool quoteMode_;
   const bool upperCase_;
+  const bool cellBreaks_;  // -q and --cell-breaks
+  const char* const breakText_;
+  const std::size_t breakLength_;
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
@@ -336,6 +390,7 @@ class RecordScanner {
   ScanState state_ = ScanState::Plain;
   std::size_t fieldLength_ = 0;
   int itemIndex_ = 0;
+  std::uint32_t breaks_ = 0;  // line feeds inside the quotes of this record (--cell-breaks)
   bool lineHasBytes_ = false;
   bool quoteOpen_ = false;   // the line ended inside quotes
   bool completing_ = false;  // the last line, which had no line feed
@@ -394,16 +449,43 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   return result;
 }
 
+// With --cell-breaks, the first record however many lines it takes: a line feed inside double
+// quotes continues it, by the scan states' rules. Returns the line feeds read, through the one
+// that ends it (none if the data ended first).
+std::uint32_t skipQuotedRecord(TextReader& input, unsigned char delimiter) {
+  ScanState state = ScanState::Plain;
+  std::uint32_t lineFeeds = 0;
+  while (input.refill()) {
+    for (unsigned char* p = input.next(); p != input.end(); ++p) {
+      if (*p != '\n') {
+        state = stateAfter(state, *p, delimiter);
+        continue;
+      }
+      ++lineFeeds;
+      if (state == ScanState::Quoted) continue;
+      input.skipTo(p + 1);
+      return lineFeeds;
+    }
+    input.skipTo(input.end());
+  }
+  return 0;
+}
+
 }  // namespace
 
 void skipHeader(Conversion& conversion) {
-  if (!conversion.settings.longOptions.header) return;
+  const Settings& settings = conversion.settings;
+  if (!settings.longOptions.header) return;
   TextReader& input = conversion.input;
   input.keepCarriageReturns();  // as the conversion of the rest of its block will
-  if (input.skipLine()) {
-    ConversionSink& sink = conversion.sink;
-    sink.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink.lineNumber) + 1U);
+  std::uint32_t lines = 0;
+  if (settings.quoted && settings.longOptions.cellBreaks) {
+    lines = skipQuotedRecord(input, settings.delimiter);
+  } else if (input.skipLine()) {
+    lines = 1;
   }
+  ConversionSink& sink = conversion.sink;
+  sink.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink.lineNumber) + lines);
 }
 
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {

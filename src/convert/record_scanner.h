@@ -56,7 +56,9 @@ struct Conversion {
 // without a byte of it scanned, so that nothing in it can stop the run (a field too long, too
 // many fields). The line counter then stands past it, so that messages still count it. A line
 // feed ends the header wherever it stands, inside double quotes with -q too, as it ends every
-// record. Call it before any byte is taken from the input; without --header it does nothing.
+// record; with -q and --cell-breaks the header is the first record, its line feeds inside
+// double quotes and all. Call it before any byte is taken from the input; without --header it
+// does nothing.
 void skipHeader(Conversion& conversion);
 
 // Converts the input to its end, or to the first error, which it returns (a read or write

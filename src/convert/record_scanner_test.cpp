@@ -145,12 +145,18 @@ TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
     options.upperCase = next(4) == 0;
     std::string input;
     for (std::uint32_t n = next(400); n > 0; --n) input += alphabet[next(std::size(alphabet))];
-    const Converted oracle = convertTable(table, options, input, 1, 4096);
-    for (const std::size_t size : {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{65536}}) {
-      const Converted got = convertTable(table, options, input, size, 4096);
-      EXPECT_EQ(oracle.status, got.status) << "round " << round << ", block " << size;
-      EXPECT_EQ(hex(oracle.output), hex(got.output)) << "round " << round << ", block " << size;
-      EXPECT_EQ(hex(oracle.errors), hex(got.errors)) << "round " << round << ", block " << size;
+    // Each quoted round once more with --cell-breaks, whose line feeds inside quotes take
+    // the byte-by-byte rules.
+    for (const bool breaks : {false, true}) {
+      if (breaks && !options.quoted) break;
+      if (breaks) options.longOptions.cellBreaks = round % 2 == 0 ? " " : "";
+      const Converted oracle = convertTable(table, options, input, 1, 4096);
+      for (const std::size_t size : {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{65536}}) {
+        const Converted got = convertTable(table, options, input, size, 4096);
+        EXPECT_EQ(oracle.status, got.status) << "round " << round << ", block " << size << ", breaks " << breaks;
+        EXPECT_EQ(hex(oracle.output), hex(got.output)) << "round " << round << ", block " << size << ", breaks " << breaks;
+        EXPECT_EQ(hex(oracle.errors), hex(got.errors)) << "round " << round << ", block " << size << ", breaks " << breaks;
+      }
     }
   }
 }
@@ -201,6 +207,70 @@ TEST(RecordScanner, SkipsTheHeaderLineAtEveryBlockSize) {
   }
 }
 
+// --cell-breaks: with -q a line end inside the quotes continues the field as the text given;
+// messages name the line where the record starts, and the next record's line counts all of
+// its lines.
+TEST(RecordScanner, ContinuesAQuotedFieldAcrossLineEndsWithCellBreaks) {
+  struct BreakCase {
+    const char* name;
+    const char* items;
+    bool quotes;
+    std::string text, input, output, errors;  // errors: the notices and the message, in one stream
+    int status = 0;
+    bool header = false;
+  };
+  const std::string space = "\x81\x40";  // 　 (full-width space)
+  const BreakCase cases[] = {
+      {"a break inside a field", "M5M2", true, " ", "\"a\nb\",c\n", "a b  c \r\n", ""},
+      {"several, text empty", "M7", true, "", "\"a\nb\r\nc\nd\"\n", "abcd   \r\n", ""},
+      {"CR LF", "M5M2", true, " ", "\"a\r\nb\",c\r\n\"d\"\r\n", "a b  c \r\nd      \r\n", ""},
+      {"a multi-byte text", "M6", true, space, "\"a\nb\"\n", "a" + space + "b  \r\n", ""},
+      {"a line feed after the closing quote ends the record", "M2", true, " ", "\"a\"\nb\n", "a \r\nb \r\n", ""},
+      {"a dropped quote leaves the field quoted", "M5", true, "_", "\"a\"x\nb\"\n", "ax_b \r\n", ""},
+      {"a quote after text opens quotes that a break continues", "M4M1", true, " ", "a\"b\nc\"\n", "ab c \r\n", ""},
+      {"the record after it names its own line", "M1", true, " ", "\"a\nb\"\nc,d\n", "a\r\nc",
+       formatted(msg::kTooManyFields.sjis, {3, 1}), 1},
+      {"a notice names the record's first line", "X2X2", true, "", "a\n\"\x93\x8c\n\",\x93\x8c\n",
+       "a   \r\n    \r\n", formatted(msg::kFullWidthNotice.sjis, {2, 1}) +
+       formatted(msg::kFullWidthNotice.sjis, {2, 2})},
+      {"an error names the record's first line", "M1M1", true, " ", "x\n\"a\nb\",c,d\n", "x \r\nac",
+       formatted(msg::kTooManyFields.sjis, {2, 2}), 1},
+      {"a quote open at the end of the input ends its field there", "M5", true, " ", "\"a\nb", "a b  \r\n", ""},
+      {"without -q it changes nothing", "M2", false, " ", "\"a\nb\"\n", "\"a\r\nb\"\r\n", ""},
+      {"--header skips a header of several lines", "M1", true, " ", "\"na\nme\",c\nx,y\n", "x",
+       formatted(msg::kTooManyFields.sjis, {3, 1}), 1, true},
+      {"--header: a doubled quote stays inside", "M1", true, " ", "\"n\"\"\na\"\nx\n", "x\r\n", "", 0, true},
+      {"--header: a header left open is all there is", "M1", true, " ", "\"n\nx\n", "", "", 0, true},
+  };
+  for (const BreakCase& c : cases) {
+    Settings settings;
+    settings.quoted = c.quotes;
+    settings.longOptions.cellBreaks = c.text;
+    settings.longOptions.header = c.header;
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Converted got = convertTable(tableOf(c.items), settings, c.input, size, 5);
+      EXPECT_EQ(c.status, got.status) << c.name << ", block " << size;
+      EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << ", block " << size;
+      EXPECT_EQ(hex(c.errors), hex(got.errors)) << c.name << ", block " << size;
+    }
+  }
+}
+
+// The field's limit counts its bytes with each break's text in them.
+TEST(RecordScanner, CountsTheBreaksTextInTheFieldsLimit) {
+  Settings settings;
+  settings.quoted = true;
+  settings.longOptions.cellBreaks = "\x81\x40";  // 　 (full-width space)
+  const auto quoted = [](std::size_t before) { return "\"" + std::string(before, 'x') + "\nz\"\n"; };
+  for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    EXPECT_EQ(0, convertTable(tableOf("M1"), settings, quoted(1021), size, 64).status);
+    EXPECT_EQ(formatted(msg::kFieldTooLongAtEnd.sjis, {1, 1, 1024}),
+              convertTable(tableOf("M1"), settings, quoted(1022), size, 64).errors);
+    EXPECT_EQ(formatted(msg::kFieldTooLong.sjis, {1, 1, 1024}),
+              convertTable(tableOf("M1"), settings, quoted(1024), size, 64).errors);
+  }
+}
+
 TEST(RecordScanner, LineNumbersWrapLikeA32BitCounter) {
   Settings settings;
   const Converted got = convertTable(tableOf("X2"), settings, "\x93\x8c\n\x93\x8c\na,b\n", 7, 64, INT32_MAX);
@@ -245,9 +315,11 @@ struct HeardScan {
   Finding first;
 };
 
-HeardScan hear(const std::string& items, const std::string& input, std::size_t blockSize) {
+HeardScan hear(const std::string& items, const std::string& input, std::size_t blockSize,
+               const char* cellBreaks = nullptr) {
   Settings settings;
   settings.quoted = true;
+  if (cellBreaks != nullptr) settings.longOptions.cellBreaks = cellBreaks;
   settings.table = tableOf(items);
   std::string out, noticeText;
   TextReader reader;
@@ -272,6 +344,18 @@ TEST(RecordScanner, AnObservedScanGoesOnAfterEachError) {
     EXPECT_EQ(1, first.line);
     EXPECT_EQ("f1.0=a f1.1=b e1.3 e2.1 e3.1 f4.0=q,r r4:1q f5.0=d f5.1=e r5:2 f6.0=last r6:1- ", log)
         << "block " << size;
+  }
+}
+
+// With --cell-breaks the rest of a failed record is skipped as a record, its line ends inside
+// quotes and all, and the next record is heard at its own line.
+TEST(RecordScanner, AnObservedScanSkipsAFailedRecordOfSeveralLines) {
+  const std::string full(1025, 'x');
+  const std::string input = "\"" + full + "\nmo\"\"re\nstill\"\nd\n\"a\nb\",c,e\n\"open";
+  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+    const auto [log, first] = hear("M2M2", input, size, " ");
+    EXPECT_EQ(&msg::kFieldTooLong, first.message) << size;
+    EXPECT_EQ("e1.1 f4.0=d r4:1 f5.0=a b f5.1=c e5.3 f7.0=open r7:1- ", log) << "block " << size;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tavrenso {
 
@@ -25,6 +27,9 @@ struct ItemTable {
 // program that takes the same options (the check), each from a row of its own table.
 struct LongSettings {
   bool header = false;  // --header: the input's first line is column names, skipped unconverted
+  // --cell-breaks TEXT: with -q, a line end inside double quotes continues its field and is
+  // written into it as TEXT (which may be empty). Without it every line feed ends a record.
+  std::optional<std::string> cellBreaks;
 };
 
 struct Settings {

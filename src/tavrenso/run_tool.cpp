@@ -31,8 +31,8 @@ std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
 }
 
 // tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
-enum class ToolOption { Header };
-constexpr LongOption kToolOptions[] = {{"--header"}};
+enum class ToolOption { Header, CellBreaks };
+constexpr LongOption kToolOptions[] = {{"--header"}, {"--cell-breaks", true}};
 
 // The command line with tavrenso's --long options taken out of it.
 struct ToolCommand {
@@ -42,16 +42,19 @@ struct ToolCommand {
 
 // Any other word that starts with "--" stays where it stands: readCommandLine refuses it as it
 // refuses every word with a byte that is no option letter, with the usage text, after whatever
-// the words before it have already opened or refused, as always.
+// the words before it have already opened or refused, as always. So does an option that
+// needs a value as the last word.
 ToolCommand takeLongOptions(const std::vector<std::string>& words) {
   ToolCommand command;
   for (const OptionWord& word : readLongOptions(words, kToolOptions)) {
-    if (word.kind != OptionWord::Kind::Option) {
+    if (word.kind != OptionWord::Kind::Option ||
+        (kToolOptions[static_cast<std::size_t>(word.option)].takesValue && !word.hasValue)) {
       command.words.push_back(*word.word);
       continue;
     }
     switch (static_cast<ToolOption>(word.option)) {
       case ToolOption::Header: command.settings.header = true; break;
+      case ToolOption::CellBreaks: command.settings.cellBreaks = std::string(word.value); break;
     }
   }
   return command;

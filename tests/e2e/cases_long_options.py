@@ -60,3 +60,41 @@ case("--x after a missing definition: the missing file is said", args=["-f", "mi
      data=HEADED, out=ABSENT, err=DEF_NOT_FOUND("missing"), status=1)
 case("--x with --header: the usage text", args=["--header", "--x", "-f", "def", "in", "out"], defs=DEFS,
      data=HEADED, out=ABSENT, err=USAGE, status=1)
+
+# --cell-breaks TEXT: with -q, a line end inside double quotes continues the field and is written into it
+# as TEXT; messages name the line where the record starts
+CELLS = 'name,"a\r\nb"\n"c\nd\ne",f\n'
+case("--cell-breaks: a line end inside quotes continues the field", opts=["-q", "--cell-breaks", " "], defs=DEFS,
+     data=CELLS, out="nama b\nc df  \n")
+case("--cell-breaks=TEXT", opts=["-q", "--cell-breaks=/"], defs=DEFS, data=CELLS, out="nama/b\nc/df  \n")
+case("--cell-breaks with empty text", opts=["-q", "--cell-breaks", ""], defs=DEFS, data=CELLS, out="namab \ncdef  \n")
+case("--cell-breaks=", opts=["-q", "--cell-breaks="], defs=DEFS, data=CELLS, out="namab \ncdef  \n")
+# A word of bytes that are no text of the POSIX locale: POSIX only, as other byte words are.
+case("--cell-breaks: two-byte text as its bytes", opts=["-q", b"--cell-breaks=\x81\x40"], defs="M,4\n",
+     data='"a\nb"\n', out="a\u3000b\n", posix=True)
+case("without --cell-breaks each line end ends a record", opts=["-q"], defs=DEFS, data=CELLS,
+     out="nama  \nb     \nc     \nd     \ne,f   \n")
+case("--cell-breaks without -q changes nothing", opts=["--cell-breaks", " "], defs="M,3\n", data='"a\nb"\n',
+     out='"a \nb" \n')
+case("--cell-breaks: the record after one of three lines is line 4", opts=["-q", "--cell-breaks", " "], defs=DEFS,
+     data='"a\nb\nc",d\nx,y,z\n', out="a bd  \nx  y  ", err=TOO_MANY_FIELDS(4, 2), status=1)
+case("--cell-breaks: an error names the line where its record starts", opts=["-q", "--cell-breaks", " "],
+     defs=DEFS, data='ab,cd\n"a\nb",c,d\n', out="ab cd \na bc  ", err=TOO_MANY_FIELDS(2, 2), status=1)
+case("--cell-breaks: a notice names the line where its record starts", opts=["-q", "--cell-breaks", ""],
+     defs="X,2\nX,2\n", data='ab\n"\nx",東\n', out="ab  \nx   \n", stdout=NOTICE(2, 2))
+case("--cell-breaks: the text counts in the field's 1024 bytes", opts=["-q", "--cell-breaks", "  "], defs="M,1\n",
+     data='"' + "x" * 1023 + '\ny"\n', out="", err=FIELD_TOO_LONG(1, 1, 1024), status=1)
+case("--cell-breaks: 1024 bytes with the text", opts=["-q", "--cell-breaks", "  "], defs="M,1\n",
+     data='"' + "x" * 1021 + '\ny"\n', out="x\n")
+case("--cell-breaks: a quote open at the end of the input ends its field there", opts=["-q", "--cell-breaks", " "],
+     defs=DEFS, data='ab,"c\nd', out="ab c d\n")
+case("--cell-breaks --header: a header of two lines is skipped whole", opts=["-q", "--header", "--cell-breaks", " "],
+     defs=DEFS, data='name,"co\nde"\nab,cd,ef\n', out="ab cd ", err=TOO_MANY_FIELDS(3, 2), status=1)
+case("--cell-breaks among the other words", args=["-f", "def", "--cell-breaks", " ", "in", "-q", "out"], defs=DEFS,
+     data=CELLS, out="nama b\nc df  \n")
+case("--cell-breaks takes the next word, whatever it is", opts=["-q", "--cell-breaks", "--header"], defs="M,9\n",
+     data='"a\nb"\n', out="a--header\n")
+case("--cell-breaks as the last word prints the usage text", args=["-q", "-f", "def", "in", "out", "--cell-breaks"],
+     defs=DEFS, data=CELLS, files={"out": b"old\r\n"}, out=b"", err=USAGE, status=1)
+case("--cell-breaks twice: the last text stands", opts=["-q", "--cell-breaks", "+", "--cell-breaks", " "],
+     defs=DEFS, data=CELLS, out="nama b\nc df  \n")

@@ -458,7 +458,7 @@ check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=
           'Definition findings:\n'
           '  none\n'
           'Input findings (in, -q):\n'
-          '  line 1: a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record\n'
+          '  line 1: a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record; --cell-breaks TEXT continues the field, the line break written as TEXT\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       5       2       1       1       0       0\n'
@@ -467,7 +467,7 @@ check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=
           'Verdict: tavrenso converts this with status 0, but loses or changes data (open quote ×1).\n'),
       json=(
           '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
-          '{"type":"finding","kind":"open-quote","section":"trap","changes-data":true,"line":1,"message":"a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record","next-line":2}\n'
+          '{"type":"finding","kind":"open-quote","section":"trap","changes-data":true,"line":1,"message":"a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line 2 as a new record; --cell-breaks TEXT continues the field, the line break written as TEXT","next-line":2}\n'
           '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":2,"longest":1,"holds":1,"blank":0,"cut":0}],"counts":{"open-quote":1},"input-checked":true,"records":2,"output-bytes":14,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (open quote ×1)."}\n'))
 check('a quote inside quotes that is not doubled', defs='M,5\nM,5\n', data='"ab"c",x\n"a" ,"b",c\n', opts=['-q'], status=1,
       stdout=(
@@ -733,6 +733,51 @@ check('--header: a Ctrl-Z inside the header ends the data in line 1', opts=['--h
           '  findings: Ctrl-Z ×1\n'
           '  tavrenso would write 0 records, 0 bytes\n'
           'Verdict: tavrenso converts this with status 0, but loses or changes data (Ctrl-Z ×1).\n'))
+
+# --cell-breaks: with -q, a quoted field goes on across line ends; no open quote, and each finding
+# names the line where its record starts
+CELLS_LAYOUT = (
+          'Layout of def: 2 items, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       5       1       5       1\n'
+          '       2       9       1       6       6       2\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n')
+check('--cell-breaks: a cell with a line break is one field', opts=['-q', '--cell-breaks', ' '], defs='M,5\n9,1\n',
+      data='"a\nb",12\nx,34\n', status=1,
+      stdout=(
+          CELLS_LAYOUT +
+          'Input findings (in, -q --cell-breaks):\n'
+          '  line 1, item 2 (9,1): number cut: "12" keeps its first 1 byte, "1": the value changes\n'
+          '  line 3, item 2 (9,1): number cut: "34" keeps its first 1 byte, "3": the value changes\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       3       3       0       0\n'
+          '       2       9       1       2       2       2       0       2\n'
+          '  findings: number cut ×2\n'
+          '  tavrenso would write 2 records, 16 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×2).\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"9","width":1,"start":6,"end":6,"definition-line":2}\n'
+          '{"type":"finding","kind":"number-cut","section":"input","changes-data":true,"line":1,"item":2,"letter":"9","width":1,"message":"number cut: \\"12\\" keeps its first 1 byte, \\"1\\": the value changes","written":"1","written-hex":"31","field":"12","field-hex":"31 32","bytes":2,"field-bytes":2,"kept-bytes":1}\n'
+          '{"type":"finding","kind":"number-cut","section":"input","changes-data":true,"line":3,"item":2,"letter":"9","width":1,"message":"number cut: \\"34\\" keeps its first 1 byte, \\"3\\": the value changes","written":"3","written-hex":"33","field":"34","field-hex":"33 34","bytes":2,"field-bytes":2,"kept-bytes":1}\n'
+          '{"type":"summary","record-length":8,"items":[{"item":1,"letter":"M","width":5,"fields":2,"longest":3,"holds":3,"blank":0,"cut":0},{"item":2,"letter":"9","width":1,"fields":2,"longest":2,"holds":2,"blank":0,"cut":2}],"counts":{"number-cut":2},"input-checked":true,"records":2,"output-bytes":16,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (number cut ×2)."}\n'))
+check('--cell-breaks: after an error in a record of two lines, the next record is line 3',
+      opts=['-q', '--cell-breaks='], defs='M,5\n9,1\n', data='"a\nb",1,2\n"c\nd\ne",34\n', status=1,
+      stdout=(
+          CELLS_LAYOUT +
+          'Input findings (in, -q --cell-breaks):\n'
+          '  line 1: tavrenso stops here with status 1, after 0 records (6 bytes): (1)行目 項目数が(2)を超えました。\n'
+          '  line 3, item 2 (9,1): number cut: "34" keeps its first 1 byte, "3": the value changes\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       5       2       3       3       0       0\n'
+          '       2       9       1       2       2       2       0       1\n'
+          '  findings: number cut ×1, error ×1\n'
+          '  tavrenso would write 0 records, 6 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
 
 # forms and options
 JAPANESE_REPORT = (
