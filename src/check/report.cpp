@@ -139,6 +139,7 @@ void TextReport::beginInput(const char* inputName, const Settings& settings) {
   if (settings.upperCase) letters += 'u';
   std::string options = letters.empty() ? "" : ", -" + letters;
   if (settings.longOptions.header) options += letters.empty() ? ", --header" : " --header";
+  if (settings.longOptions.fromUtf8) options += options.empty() ? ", --from utf-8" : " --from utf-8";
   write(fill(txt::kInputHead, form().japanese, {nameText(inputName), options}));
 }
 
