@@ -119,8 +119,7 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
 void TextReader::decodeUtf8() {
   decoder_ = std::make_unique<Utf8Decoder>();
   raw_ = std::make_unique<unsigned char[]>(blockSize_);
-  // Decoding never lengthens a block by more than a character carried into it: room for
-  // that and the slack behind it.
+  // The decoded block: as much room as the decoder may write for a raw one, and the slack.
   buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
   next_ = end_ = buffer_.get();
 }

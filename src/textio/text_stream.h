@@ -78,9 +78,8 @@ class TextReader {
   // the bytes it would see had the input been Shift-JIS. A byte order mark that is the data's
   // very first character is dropped. The first character without a code of the code page, or
   // the first invalid sequence, ends the data where it stands, as a failed read would, and
-  // decodingStop() then says what it was. Call before the first read.
+  // decodingStop() then says what it was. Call after open, before the first read.
   void decodeUtf8();
-  bool decodesUtf8() const { return decoder_ != nullptr; }
   // The character that ended the data, once it has; nullptr while none has (and always
   // without decodeUtf8).
   const Utf8Step* decodingStop() const { return decodingStopped_ ? &decodingStop_ : nullptr; }
