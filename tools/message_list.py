@@ -14,7 +14,9 @@ MESSAGES, CHECK = "messages", "check"  # the sections, in their order in the lis
 SECTIONS = (MESSAGES, CHECK)
 LANGUAGES = ("en", "ja")  # of the check's texts; "" is a text that reads the same in both
 
-FIELD_LETTERS = {"l": "%d", "i": "%d", "n": "%d", "s": "%s"}  # line, item, number, name
+# line, item, number, name; and the number written as a code point (U+301C) or as the bytes it
+# holds (E3 81)
+FIELD_LETTERS = {"l": "%d", "i": "%d", "n": "%d", "s": "%s", "c": "%s", "b": "%s"}
 
 _HEAD = re.compile(r"k[A-Z][A-Za-z0-9]* \(([a-z1-9]*)\): \S.*")
 _SECTION = re.compile(r"\[([a-z]+)\]( .*)?")
@@ -95,7 +97,7 @@ def _check_message(entry):
         raise ListError(f"{entry.where}: {entry.name}: a message has one text, in '|' lines")
     wanted = [FIELD_LETTERS[letter] for letter in entry.fields if letter in FIELD_LETTERS]
     if len(wanted) != len(entry.fields):
-        raise ListError(f"{entry.where}: {entry.name}: field letters are l, i, n and s")
+        raise ListError(f"{entry.where}: {entry.name}: field letters are l, i, n, s, c and b")
     bad = [p for p in entry.placeholders() if p not in ("d", "s")]
     if bad:
         raise ListError(f"{entry.where}: {entry.name}: %{bad[0]} is no placeholder (%d, %s, %%)")

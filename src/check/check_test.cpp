@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_test_support.h"
+#include "codepage/cp932.h"
 #include "textio/test_support.h"
 
 namespace tavrenso::check {
@@ -111,6 +112,33 @@ TEST(Check, PredictsWhatTavrensoDoes) {
   EXPECT_GT(stopped, 400);
   EXPECT_GT(clean, 500);
   EXPECT_GT(changed, 400);
+}
+
+// With --from utf-8 the check reads the input as tavrenso does: the same random cases in
+// UTF-8 (a byte that is no character becomes U+FFFD, which has no code and stops both), now and
+// then with a byte order mark first or bytes that are no UTF-8.
+TEST(Check, PredictsWhatTavrensoDoesFromUtf8) {
+  std::mt19937 random(20261224);
+  int stopped = 0, clean = 0;
+  for (int n = 0; n < 1500; ++n) {
+    Settings options = randomOptions(random);
+    options.longOptions.header = n % 6 == 5;
+    options.longOptions.fromUtf8 = true;
+    const bool tame = random() % 3 != 0;
+    const auto [definition, text] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::string input = (n % 4 == 0 ? "\xEF\xBB\xBF" : "") + cp932ToUtf8(bytes, text.size());
+    if (random() % 8 == 0) input.insert(random() % (input.size() + 1), random() % 2 == 0 ? "\xE3\x81" : "\xF0\x9F\x98\x80");
+    const std::size_t blockSize = std::size_t{1} << (random() % 12);
+    const Agreement a = compareWithConversion(options, definition, input, blockSize);
+    ASSERT_TRUE(a.holds) << a.broken << "\ncase " << n << ", block size " << blockSize << "\ndefinition "
+                         << hex(definition) << "\ninput " << hex(input) << "\ntavrenso: status " << a.tavrensoStatus
+                         << ", " << a.records << " records, " << a.outputBytes << " bytes";
+    stopped += a.tavrensoStatus;
+    clean += a.checkStatus == kStatusClean;
+  }
+  EXPECT_GT(stopped, 200);
+  EXPECT_GT(clean, 200);
 }
 
 // Long enough to fill several of the relay's blocks between the two threads.

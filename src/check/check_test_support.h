@@ -111,6 +111,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   } else {
     TextReader reader;
     reader.openMemory(inputBytes, input.size(), blockSize);
+    if (settings.longOptions.fromUtf8) reader.decodeUtf8();
     TextWriter writer;
     writer.openMemory(&output, 512);
     DroppedNotices notices;
@@ -154,6 +155,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   FieldLog log;
   TextReader again;
   again.openMemory(inputBytes, input.size(), blockSize);
+  if (settings.longOptions.fromUtf8) again.decodeUtf8();
   TextWriter dropped;
   dropped.openCounting(512);
   DroppedNotices notices;

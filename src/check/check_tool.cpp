@@ -26,9 +26,10 @@ constexpr std::size_t kReportBuffer = 64 * 1024;
 
 // The rows of the check's --long options, in the order of kCheckOptions.
 // The last rows are tavrenso's own.
-enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks };
-constexpr LongOption kCheckOptions[] = {{"--json"},        {"--help"},       {"--version"}, {"--show", true},
-                                        {"--max", true}, {"--header"},     {"--cell-breaks", true}};
+enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks, From };
+constexpr LongOption kCheckOptions[] = {{"--json"},         {"--help"},   {"--version"},
+                                        {"--show", true},   {"--max", true}, {"--header"},
+                                        {"--cell-breaks", true}, {"--from", true}};
 
 bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
@@ -85,6 +86,13 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
               if (options.unknown.empty()) options.unknown = *word.word;
             } else {
               options.settings.cellBreaks = std::string(word.value);
+            }
+            break;
+          case CheckOption::From:
+            // A value that names no encoding is refused as tavrenso refuses it: as an unknown option.
+            if ((!word.hasValue || !readInputEncoding(word.value, options.settings.fromUtf8)) &&
+                options.unknown.empty()) {
+              options.unknown = *word.word;
             }
             break;
           case CheckOption::Show:
@@ -161,6 +169,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     Relay relay(output);
     ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
+    if (settings.longOptions.fromUtf8) subject.input->decodeUtf8();
     skipHeader(conversion);
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;

@@ -25,9 +25,10 @@ namespace txt {
 // en: tavrenso-check {1} -- what a tavrenso conversion would cut or change --
 // en: Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
 // en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p
-// en:   --header --cell-breaks); the output file is never opened or created.
+// en:   --header --cell-breaks --from); the output file is never opened or created.
 // en:   --header  the first line holds column names: skipped, never converted (line numbers count it)
 // en:   --cell-breaks T  with -q, a line end inside double quotes continues the field, written as T
+// en:   --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)
 // en:   --show N  the first N records as tavrenso writes them, item by item
 // en:   --max N   at most N findings of each kind (default 20; 0: all); the rest are counted
 // en:   --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary
@@ -37,9 +38,10 @@ namespace txt {
 // ja: tavrenso-check {1} -- tavrenso の変換で切り捨てられる・変わるデータを調べます --
 // ja: 使い方: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
 // ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p
-// ja:   --header --cell-breaks)。出力ファイルは開かず、作りません。
+// ja:   --header --cell-breaks --from)。出力ファイルは開かず、作りません。
 // ja:   --header  1 行目は項目名の見出し行: 変換せずに読み飛ばします (行番号には数えます)
 // ja:   --cell-breaks T  -q のとき、引用符の中の改行で項目を続け、改行を T として書きます
+// ja:   --from utf-8  入力は UTF-8: コードページ 932 に変換して読みます (既定は sjis)
 // ja:   --show N  tavrenso が書く先頭 N レコードを項目ごとに表示
 // ja:   --max N   指摘を種類ごとに最大 N 件表示 (既定 20、0 は全件)。残りは件数だけ
 // ja:   --json    JSON Lines (UTF-8): レイアウトの項目・レコード・指摘・まとめを 1 行 1 オブジェクトで
@@ -51,11 +53,12 @@ inline constexpr Text kUsage = {
     "Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [-"
     "-max N]\n"
     "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p\n"
-    "  --header --cell-breaks); the output file is never opened or created.\n"
+    "  --header --cell-breaks --from); the output file is never opened or created.\n"
     "  --header  the first line holds column names: skipped, never converted (line numbers count "
     "it)\n"
     "  --cell-breaks T  with -q, a line end inside double quotes continues the field, written as "
     "T\n"
+    "  --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)\n"
     "  --show N  the first N records as tavrenso writes them, item by item\n"
     "  --max N   at most N findings of each kind (default 20; 0: all); the rest are counted\n"
     "  --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary\n"
@@ -74,7 +77,7 @@ inline constexpr Text kUsage = {
     "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe3\x81\x9d"
     "\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xbe"
     "\xe3\x81\x99 (-c -t -q -u -p\n"
-    "  --header --cell-breaks)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1"
+    "  --header --cell-breaks --from)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1"
     "\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\xe9\x96\x8b\xe3\x81\x8b\xe3\x81\x9a\xe3\x80\x81"
     "\xe4\xbd\x9c\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82\n"
     "  --header  1 \xe8\xa1\x8c\xe7\x9b\xae\xe3\x81\xaf\xe9\xa0\x85\xe7\x9b\xae\xe5\x90\x8d"
@@ -87,6 +90,10 @@ inline constexpr Text kUsage = {
     "\xe3\x81\xa7\xe9\xa0\x85\xe7\x9b\xae\xe3\x82\x92\xe7\xb6\x9a\xe3\x81\x91\xe3\x80\x81"
     "\xe6\x94\xb9\xe8\xa1\x8c\xe3\x82\x92 T \xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe6\x9b\xb8"
     "\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x99\n"
+    "  --from utf-8  \xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\xaf UTF-8: \xe3\x82\xb3\xe3\x83\xbc"
+    "\xe3\x83\x89\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8 932 \xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b"
+    "\xe3\x81\x97\xe3\x81\xa6\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\xbe\xe3\x81\x99 (\xe6\x97\xa2"
+    "\xe5\xae\x9a\xe3\x81\xaf sjis)\n"
     "  --show N  tavrenso \xe3\x81\x8c\xe6\x9b\xb8\xe3\x81\x8f\xe5\x85\x88\xe9\xa0\xad N "
     "\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x82\x92\xe9\xa0\x85\xe7\x9b\xae"
     "\xe3\x81\x94\xe3\x81\xa8\xe3\x81\xab\xe8\xa1\xa8\xe7\xa4\xba\n"

@@ -86,8 +86,14 @@ enum class ChunkEnd {
   LineFeed,     // after a line feed, more may follow
   InputEnd,     // the last chunk: a last line without a line feed is completed
   ReadFailure,  // the last chunk: a read failed after it, and its last line stays open
+  DecodingStop,  // the last chunk: the input's decoding stopped after it (Chunk::stop), and its
+                 // last line stays open
   NoLineFeed,   // a full buffer without a line feed: the sequential conversion takes over
 };
+
+// Whether a chunk's conversion completes a last line that lacks its line feed: not when the
+// data ended early.
+bool endsInput(ChunkEnd end) { return end != ChunkEnd::ReadFailure && end != ChunkEnd::DecodingStop; }
 
 struct Chunk {
   std::unique_ptr<unsigned char[]> input;  // the chunk's bytes and TextReader::kReadSlack more
@@ -100,6 +106,7 @@ struct Chunk {
   std::vector<RecordedNotice> notices;
   Finding finding;  // its line, if it has one, counted as the notices' are
   std::uint32_t lines = 0;
+  Utf8Step stop;  // DecodingStop: the character that stopped it
 };
 
 // Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
@@ -263,7 +270,12 @@ bool Pipeline::readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed) {
 void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   unsigned char* buffer = chunk.input.get();
   if (dataEnded) {
-    chunk.end = conversion_.input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
+    const TextReader& input = conversion_.input;
+    chunk.end = input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
+    if (const Utf8Step* stop = input.decodingStop()) {
+      chunk.end = ChunkEnd::DecodingStop;
+      chunk.stop = *stop;
+    }
   } else if (const std::size_t cut = afterLastLineFeed(buffer, chunk.length); cut == 0) {
     chunk.end = ChunkEnd::NoLineFeed;  // the buffer is full
   } else {
@@ -352,11 +364,12 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.converted = false;
   TextReader input;
   input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
+  if (chunk.end == ChunkEnd::DecodingStop) input.endWithDecodingStop(chunk.stop);
   TextWriter output;
   output.openMemory(&chunk.output, TextWriter::kDefaultBufferSize, outputCap_);
   NoticeRecorder notices(output, chunk.notices, noticeCap_);
   ConversionSink sink{output, notices, 0};
-  Conversion conversion{conversion_.settings, input, sink, chunk.end != ChunkEnd::ReadFailure};
+  Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end)};
   chunk.finding = convertRecords(conversion);
   chunk.converted = output.close() && !notices.overflowed();  // a flush past the cap has failed
   chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
@@ -373,7 +386,8 @@ Finding Pipeline::writeChunk(Chunk& chunk) {
     if (chunk.converted && !chunk.notices.empty() && chunk.notices.front().offset == 0) ++statistics_->noticeAtStart;
   }
   TextReader nothingMore;
-  Finding found = chunk.converted ? replay(chunk) : convertHere(chunk, nothingMore, chunk.end != ChunkEnd::ReadFailure);
+  if (chunk.end == ChunkEnd::DecodingStop) nothingMore.endWithDecodingStop(chunk.stop);
+  Finding found = chunk.converted ? replay(chunk) : convertHere(chunk, nothingMore, endsInput(chunk.end));
   if (!found && chunk.end == ChunkEnd::ReadFailure) found = {&msg::kInputReadFailed, 0, 0, 0, conversion_.input.name()};
   return found;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "codepage/cp932.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -22,6 +23,7 @@ struct Case {
   std::string input;
   std::int32_t firstLine = 1;
   bool readFails = false;                 // the input ends in a failed read
+  bool utf8 = false;                      // --from utf-8
   std::size_t outputLimit = SIZE_MAX;     // a flush past this many output bytes fails
 };
 
@@ -39,6 +41,7 @@ void convertInto(const Case& run, const ParallelPlan& plan, std::string& output,
   TextReader reader;
   TextWriter out, standardOutput, standardError;
   reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
+  if (run.utf8) reader.decodeUtf8();
   out.openMemory(&output, 61, run.outputLimit);
   standardOutput.openMemory(&notices, 17);
   standardError.openMemory(&errors, 0);
@@ -251,6 +254,128 @@ TEST(ParallelConversion, AWriteFailureStopsBeforeTheSameNotice) {
       }
     }
   }
+}
+
+// c as the encoding table writes it (the nine neighbours as their neighbour's code).
+void appendCp932(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  std::uint16_t code = cp932Entry(c);
+  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
+  if (code >= 0x100) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+}
+
+// The same text in UTF-8 and in code page 932.
+struct TwoForms {
+  std::string utf8, cp932;
+};
+
+// Random text of characters that code page 932 writes: the bytes that matter to the scanner,
+// kanji, kana, half-width katakana, the nine neighbours, private use and any other character
+// of the Basic Multilingual Plane that has a code.
+TwoForms randomMappableText(Random& random) {
+  const char32_t tokens[] = {'a', 'Z', '0', ',', '\t', '"', '\r', '\n', 0, 0x1A, 0x6771, 0x4EAC, 0x9AD9, 0x3042,
+                             0x30AB, 0xFF76, 0xFF9E, 0x301C, 0x2212, 0x2016, 0x2014, 0x00A2, 0x00A3, 0x00AC,
+                             0x00A5, 0x203E, 0xE000, 0x2170, 0xFF5E};
+  TwoForms text;
+  const std::uint32_t lines = random.below(40);
+  for (std::uint32_t line = 0; line < lines; ++line) {
+    for (std::uint32_t n = random.below(14); n > 0; --n) {
+      char32_t c = tokens[random.below(std::size(tokens))];
+      if (random.below(4) == 0) {
+        do {
+          c = 0x80 + random.below(0x10000 - 0x80);
+        } while ((c >= 0xD800 && c < 0xE000) || cp932Entry(c) == kNoCp932Form);
+      }
+      if (c == 0x1A && random.below(8) != 0) continue;  // a Ctrl-Z ends the data: now and then
+      appendUtf8(text.utf8, c);
+      appendCp932(text.cp932, c);
+    }
+    if (line + 1 < lines || random.below(3) != 0) {
+      text.utf8 += '\n';
+      text.cp932 += '\n';
+    }
+  }
+  return text;
+}
+
+// Settings of every type, -q and -t, without --header.
+Settings randomTypedSettings(Random& random) {
+  Settings settings = randomSettings(random);
+  settings.table.count = 1 + static_cast<int>(random.below(5));
+  const char types[] = {'9', 'Z', 'M', 'N', 'X'};
+  for (int i = 0; i < settings.table.count; ++i) {
+    settings.table.entries[static_cast<std::size_t>(i)] = {static_cast<unsigned char>(types[random.below(5)]),
+                                                          static_cast<std::int32_t>(random.below(20))};
+  }
+  return settings;
+}
+
+// Decoding comes before everything else: UTF-8 text converts as the same text in code page
+// 932 does (its encoding by the table), on one thread and on many.
+TEST(ParallelConversion, Utf8ConvertsAsItsCodePageForm) {
+  Random random(20261222);
+  for (int round = 0; round < 150; ++round) {
+    Case run;
+    run.settings = randomTypedSettings(random);
+    const TwoForms text = randomMappableText(random);
+    run.input = text.cp932;
+    const Outcome oracle = convert(run, 1, 0);
+    Case utf8 = run;
+    utf8.utf8 = true;
+    utf8.input = (round % 3 == 0 ? "\xEF\xBB\xBF" : "") + text.utf8;  // a byte order mark, dropped
+    const std::string where = "round " + std::to_string(round);
+    expectSame(oracle, convert(utf8, 1, 0), where + ", one thread");
+    for (const std::size_t chunk : {1U, 6U, 128U}) {
+      expectSame(oracle, convert(utf8, 4, chunk), where + ", 4 threads, chunk " + std::to_string(chunk));
+    }
+    if (HasFailure()) break;
+  }
+}
+
+// A character without a code, or bytes that are no UTF-8, end the data as a failed read at
+// that place would: the same output and notices, then the finding that names its line and
+// item; on many threads as on one.
+TEST(ParallelConversion, AStopInUtf8EndsTheDataAsAFailedReadThere) {
+  const char* const stoppers[] = {"\xF0\x9F\x98\x80", "\xE2\x80\x8B", "\xE3\x81", "\xFF", "\xED\xA0\x80"};
+  Random random(20261223);
+  int stops = 0;
+  for (int round = 0; round < 150; ++round) {
+    Case run;
+    run.settings = randomTypedSettings(random);
+    TwoForms before = randomMappableText(random);
+    before.utf8.erase(std::min(before.utf8.find('\x1a'), before.utf8.size()));  // the stop must be reached
+    before.cp932.erase(std::min(before.cp932.find('\x1a'), before.cp932.size()));
+    Case failing = run;
+    failing.input = before.cp932;
+    failing.readFails = true;
+    const Outcome oracle = convert(failing, 1, 0);
+    Case utf8 = run;
+    utf8.utf8 = true;
+    utf8.input = before.utf8 + stoppers[random.below(std::size(stoppers))] + randomMappableText(random).utf8;
+    const Outcome one = convert(utf8, 1, 0);
+    const std::string where = "round " + std::to_string(round);
+    expectBytes("output", oracle.output, one.output, where);
+    expectBytes("notices", oracle.notices, one.notices, where);
+    EXPECT_EQ(1, one.status) << where;
+    if (oracle.errors == formatted(msg::kInputReadFailed.sjis, {""})) {
+      // The stop's own message, in the line where the failed read left the counter.
+      const bool named = one.errors.starts_with("(" + std::to_string(oracle.lineAfter) + ")") &&
+                         (one.errors.find("(U+") != std::string::npos || one.errors.find("UTF-8") != std::string::npos);
+      EXPECT_TRUE(named) << where << ": " << hex(one.errors);
+      ++stops;
+    } else {
+      expectBytes("errors", oracle.errors, one.errors, where);  // an error before the stop
+    }
+    for (const std::size_t chunk : {1U, 6U, 128U}) {
+      expectSame(one, convert(utf8, 4, chunk), where + ", 4 threads, chunk " + std::to_string(chunk));
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GE(stops, 50) << "rounds that reached the stop";
 }
 
 }  // namespace

@@ -203,6 +203,15 @@ class RecordScanner {
   // The first error an observed scan met.
   const Finding& firstError() const { return first_; }
 
+  // The character that ended the input's decoding, named where it stands: after every byte
+  // scanned so far, in the line and item that the next byte would have gone to.
+  Finding decodingFinding(const Utf8Step& stop) const {
+    if (stop.stop == Utf8Stop::NoCp932Form) {
+      return {&msg::kNoCodeForCharacter, sink_.lineNumber, itemIndex_ + 1, static_cast<std::int64_t>(stop.codePoint)};
+    }
+    return {&msg::kInvalidUtf8, sink_.lineNumber, itemIndex_ + 1, bytesAsNumber(stop.bytes.data(), stop.byteCount)};
+  }
+
  private:
   void handle(unsigned char c) {
     if (c == '\r') return;  // dropped wherever it stands, as if it had never been read
@@ -437,6 +446,7 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   try {
     scanAll(scanner, conversion);
     if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
+    if (const Utf8Step* stop = input.decodingStop()) throw Stopped{scanner.decodingFinding(*stop)};
     if (conversion.inputEndsHere) scanner.finish();
   } catch (const Stopped& stopped) {
     if (observer != nullptr) observer->error(stopped.finding);

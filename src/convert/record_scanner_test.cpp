@@ -24,13 +24,15 @@ struct Converted {
 
 // Converts as tavrenso does, with notices and the message that ends the conversion in one
 // stream; firstLine presets the line counter.
+// utf8: the input is read as --from utf-8 reads it.
 Converted convertTable(const ItemTable& table, Settings settings, const std::string& input, std::size_t blockSize,
-                       std::size_t outputBuffer, std::int32_t firstLine = 1) {
+                       std::size_t outputBuffer, std::int32_t firstLine = 1, bool utf8 = false) {
   settings.table = table;
   Converted c{};
   TextReader reader;
   TextWriter output, messages;
   reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  if (utf8) reader.decodeUtf8();
   output.openMemory(&c.output, outputBuffer);
   messages.openMemory(&c.errors, 0);
   NoticeWriter notices(messages);
@@ -157,6 +159,40 @@ TEST(RecordScanner, FastPathsAgreeWithTheByteByByteRules) {
         EXPECT_EQ(hex(oracle.output), hex(got.output)) << "round " << round << ", block " << size << ", breaks " << breaks;
         EXPECT_EQ(hex(oracle.errors), hex(got.errors)) << "round " << round << ", block " << size << ", breaks " << breaks;
       }
+    }
+  }
+}
+
+// A character that stops the decoding is named in the line and item it stands in, after the
+// records before it and the fields of its line that a delimiter has ended, at every block size.
+TEST(RecordScanner, NamesTheLineAndItemOfADecodingStopAtEveryBlockSize) {
+  struct StopCase {
+    const char* name;
+    bool quotes, header;
+    std::string input, output, errors;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const StopCase cases[] = {
+      {"in the second item", false, false, "ab,cd\r\nef," + emoji + "\r\n", "ab  cd  \r\nef  ",
+       formatted(msg::kNoCodeForCharacter.sjis, {2, 2, "U+1F600"})},
+      {"right after a line feed", false, false, "ab,cd\n" + emoji, "ab  cd  \r\n",
+       formatted(msg::kNoCodeForCharacter.sjis, {2, 1, "U+1F600"})},
+      {"inside quotes, after a quoted delimiter", true, false, "\"a,b\xE3\x81\"", "",
+       formatted(msg::kInvalidUtf8.sjis, {1, 1, "E3 81"})},
+      {"after a closing quote", true, false, "x,\"ab\"\xFF", "x   ", formatted(msg::kInvalidUtf8.sjis, {1, 2, "FF"})},
+      {"in the header", false, true, "h\xFF\nab\n", "", formatted(msg::kInvalidUtf8.sjis, {1, 1, "FF"})},
+      {"after the header", false, true, "h,i\nab,\xE2\x80\x8B", "ab  ",
+       formatted(msg::kNoCodeForCharacter.sjis, {2, 2, "U+200B"})},
+  };
+  for (const StopCase& c : cases) {
+    Settings settings;
+    settings.quoted = c.quotes;
+    settings.longOptions.header = c.header;
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Converted got = convertTable(tableOf("M4M4"), settings, c.input, size, 5, 1, true);
+      EXPECT_EQ(1, got.status) << c.name << ", block " << size;
+      EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << ", block " << size;
+      EXPECT_EQ(hex(c.errors), hex(got.errors)) << c.name << ", block " << size;
     }
   }
 }

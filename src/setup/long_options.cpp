@@ -2,6 +2,8 @@
 
 #include "setup/long_options.h"
 
+#include <algorithm>
+
 namespace tavrenso {
 
 std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, std::span<const LongOption> table) {
@@ -40,6 +42,23 @@ std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, s
     read.push_back(entry);
   }
   return read;
+}
+
+bool readInputEncoding(std::string_view value, bool& utf8) {
+  const auto is = [value](std::string_view name) {
+    return value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+  };
+  if (is("utf-8") || is("utf8")) {
+    utf8 = true;
+    return true;
+  }
+  if (is("sjis") || is("cp932") || is("shift_jis")) {
+    utf8 = false;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace tavrenso

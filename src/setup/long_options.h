@@ -30,6 +30,10 @@ struct OptionWord {
   bool hasValue = false;              // false: a value row as the last word
 };
 
+// The value of --from: "utf-8" or "utf8" (utf8 true), "sjis", "cp932" or "shift_jis" (false),
+// in any letter case. False for any other value.
+bool readInputEncoding(std::string_view value, bool& utf8);
+
 // The words in their order, each value taken into its option's entry. The entries point into
 // words, which must outlive them.
 std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, std::span<const LongOption> table);

@@ -50,5 +50,20 @@ TEST(LongOptions, ReadsEachWordByTheTable) {
   }
 }
 
+TEST(LongOptions, ReadsTheInputEncodingInAnyLetterCase) {
+  for (const char* value : {"utf-8", "UTF-8", "utf8", "Utf8"}) {
+    bool utf8 = false;
+    EXPECT_TRUE(readInputEncoding(value, utf8) && utf8) << value;
+  }
+  for (const char* value : {"sjis", "SJIS", "cp932", "CP932", "shift_jis", "Shift_JIS"}) {
+    bool utf8 = true;
+    EXPECT_TRUE(readInputEncoding(value, utf8) && !utf8) << value;
+  }
+  for (const char* value : {"", "utf_8", "utf-16", "shift-jis", "latin1", "utf-8 ", "cp9320"}) {
+    bool utf8 = false;
+    EXPECT_FALSE(readInputEncoding(value, utf8)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace tavrenso

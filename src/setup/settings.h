@@ -26,7 +26,8 @@ struct ItemTable {
 // settings. tavrenso's reader fills it (src/tavrenso/run_tool.cpp), and so does every other
 // program that takes the same options (the check), each from a row of its own table.
 struct LongSettings {
-  bool header = false;  // --header: the input's first line is column names, skipped unconverted
+  bool header = false;    // --header: the input's first line is column names, skipped unconverted
+  bool fromUtf8 = false;  // --from utf-8: the input is UTF-8, read as code page 932
   // --cell-breaks TEXT: with -q, a line end inside double quotes continues its field and is
   // written into it as TEXT (which may be empty). Without it every line feed ends a record.
   std::optional<std::string> cellBreaks;

@@ -2,10 +2,40 @@
 
 #include "textio/finding.h"
 
+#include <algorithm>
+
 namespace tavrenso {
+
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// "U+" and four hex digits at least, as code points are written.
+void writeCodePoint(char* to, std::int64_t number) {
+  const auto value = static_cast<std::uint32_t>(number);
+  int digits = 4;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  *to++ = 'U';
+  *to++ = '+';
+  for (int d = digits - 1; d >= 0; --d) *to++ = kHexDigits[(value >> (4 * d)) & 0xF];
+  *to = 0;
+}
+
+// The bytes of bytesAsNumber, in hex, a space between each two.
+void writeBytes(char* to, std::int64_t number) {
+  const auto count = static_cast<int>(std::min<std::int64_t>(number >> 32, 4));
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned>((number >> (24 - 8 * i)) & 0xFF);
+    if (i > 0) *to++ = ' ';
+    *to++ = kHexDigits[byte >> 4];
+    *to++ = kHexDigits[byte & 0xF];
+  }
+  *to = 0;
+}
+}  // namespace
 
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
                         std::int64_t number, const char* name) {
+  char numberText[16];  // U+10FFFF, or four bytes with their spaces
   FormatArg args[3] = {0, 0, 0};
   int count = 0;
   for (const char* field = message.fields; *field != 0 && count < 3; ++field) {
@@ -13,6 +43,14 @@ void writeMessageFields(TextWriter& out, const Message& message, std::int64_t li
       case 'l': args[count++] = line; break;
       case 'i': args[count++] = item; break;
       case 'n': args[count++] = number; break;
+      case 'c':
+        writeCodePoint(numberText, number);
+        args[count++] = static_cast<const char*>(numberText);
+        break;
+      case 'b':
+        writeBytes(numberText, number);
+        args[count++] = static_cast<const char*>(numberText);
+        break;
       default: args[count++] = name == nullptr ? "" : name; break;
     }
   }

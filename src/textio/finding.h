@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "textio/messages.h"
@@ -23,8 +24,15 @@ struct Finding {
   explicit operator bool() const { return message != nullptr; }
 };
 
+// The bytes of an invalid sequence (at most four) as one number, for a message's b field.
+constexpr std::int64_t bytesAsNumber(const unsigned char* bytes, std::size_t count) {
+  std::int64_t number = static_cast<std::int64_t>(count) << 32;
+  for (std::size_t i = 0; i < count && i < 4; ++i) number |= std::int64_t{bytes[i]} << (24 - 8 * i);
+  return number;
+}
+
 // Writes a message with its placeholders filled as its fields say: l line, i item, n number,
-// s name.
+// s name, c the number as a code point ("U+1F600"), b the number as bytes ("E3 81").
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
                         std::int64_t number, const char* name);
 

@@ -9,7 +9,8 @@ namespace tavrenso {
 struct Message {
   const char* sjis;    // the bytes tavrenso has always written (LF is written as CR LF)
   const char* utf8;    // the same text in UTF-8
-  const char* fields;  // what fills the placeholders in turn: l line, i item, n number, s name
+  const char* fields;  // what fills the placeholders in turn: l line, i item, n number, s name,
+                      // c the number as a code point, b the number as the bytes it holds
 };
 
 namespace msg {
@@ -35,6 +36,8 @@ extern const Message kItemTypeInvalid;       // guard in the item writer
 extern const Message kBlankItemTypeInvalid;  // guard in the blank item writer
 extern const Message kOutputWriteFailed;     // writing or closing the output failed
 extern const Message kInputReadFailed;       // reading the input file failed
+extern const Message kNoCodeForCharacter;    // with --from utf-8, a character that code page 932 cannot write
+extern const Message kInvalidUtf8;           // with --from utf-8, bytes that are no UTF-8 character
 extern const Message kBackUsage;             // the usage text of tavrenso-back, plain ASCII, with its version
 extern const Message kBackVersion;           // the answer to --version
 extern const Message kRecordTooLong;         // the definition's records are longer than tavrenso-back reads

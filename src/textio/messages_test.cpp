@@ -40,6 +40,8 @@ const std::map<std::string, const Message*> kTable = {
     {"kBlankItemTypeInvalid", &msg::kBlankItemTypeInvalid},
     {"kOutputWriteFailed", &msg::kOutputWriteFailed},
     {"kInputReadFailed", &msg::kInputReadFailed},
+    {"kNoCodeForCharacter", &msg::kNoCodeForCharacter},
+    {"kInvalidUtf8", &msg::kInvalidUtf8},
     {"kBackUsage", &msg::kBackUsage},
     {"kBackVersion", &msg::kBackVersion},
     {"kRecordTooLong", &msg::kRecordTooLong},

@@ -52,6 +52,8 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   ended_ = false;
   failed_ = endedAtCtrlZ_ = false;
   afterCtrlZ_ = {};
+  decoder_.reset();
+  decodingStopped_ = false;
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
@@ -66,6 +68,8 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   ended_ = false;
   failed_ = endedAtCtrlZ_ = false;
   afterCtrlZ_ = {};
+  decoder_.reset();
+  decodingStopped_ = false;
 }
 
 void TextReader::close() {
@@ -86,6 +90,7 @@ bool TextReader::refill() {
 
 // Reads one block and translates it; false when nothing more will come.
 bool TextReader::readBlock() {
+  if (decoder_ != nullptr) return readDecodedBlock();  // once a block: the plain path keeps its speed
   unsigned char* begin = buffer_.get();
   next_ = end_ = begin;
   const std::ptrdiff_t got = readRaw(begin, blockSize_);
@@ -96,6 +101,7 @@ bool TextReader::readBlock() {
 }
 
 std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
+  if (decoder_ != nullptr && next_ == end_ && size > 0) refill();  // decoded in the reader's own block
   if (next_ != end_) {
     const std::size_t n = std::min(size, static_cast<std::size_t>(end_ - next_));
     std::memcpy(buffer, next_, n);
@@ -108,6 +114,63 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
     if (const auto n = static_cast<std::size_t>(translate(buffer, buffer + got) - buffer)) return n;
   }
   return 0;
+}
+
+void TextReader::decodeUtf8() {
+  decoder_ = std::make_unique<Utf8Decoder>();
+  raw_ = std::make_unique<unsigned char[]>(blockSize_);
+  // The decoded block: as much room as the decoder may write for a raw one, and the slack.
+  buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
+  next_ = end_ = buffer_.get();
+}
+
+void TextReader::stopDecoding(const Utf8Step& step) {
+  decodingStop_ = step;
+  decodingStopped_ = true;
+  ended_ = true;
+}
+
+// Reads raw bytes until some decode to a byte at least, or the data ends: the data ends at
+// its first Ctrl-Z as ever (a byte that is never part of a longer UTF-8 sequence, so it is
+// looked for before decoding), and at the first character that stops the decoder.
+bool TextReader::readDecodedBlock() {
+  unsigned char* begin = buffer_.get();
+  next_ = end_ = begin;
+  std::size_t written = 0;
+  while (written == 0 && !ended_) {
+    const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
+    if (got < 0) return false;  // a failed read: a sequence it cut is no finding
+    Utf8Step step;
+    if (got == 0) {
+      step = decoder_->finish(begin);
+    } else {
+      std::size_t size = static_cast<std::size_t>(got);
+      if (auto* stop = keepCtrlZ_ ? nullptr : static_cast<unsigned char*>(std::memchr(raw_.get(), kCtrlZ, size))) {
+        countRemainder(afterCtrlZ_, stop + 1, raw_.get() + size);
+        size = static_cast<std::size_t>(stop - raw_.get());
+        ended_ = true;
+        endedAtCtrlZ_ = true;
+      }
+      step = decoder_->convert(raw_.get(), size, begin);
+      if (step.stop == Utf8Stop::EndOfBlock && ended_) {
+        const Utf8Step last = decoder_->finish(begin + step.written);
+        step.written += last.written;
+        step.stop = last.stop;
+        step.codePoint = last.codePoint;
+        step.bytes = last.bytes;
+        step.byteCount = last.byteCount;
+      }
+    }
+    written = step.written;
+    if (step.stop != Utf8Stop::EndOfBlock) {
+      stopDecoding(step);
+      endedAtCtrlZ_ = false;  // the data ended before the Ctrl-Z
+      afterCtrlZ_ = {};
+    }
+  }
+  end_ = keepCarriageReturns_ ? begin + written : dropCarriageReturns(begin, begin + written);
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
+  return written != 0;
 }
 
 // Reads up to size bytes as they stand: the count, 0 at the end of the data, -1 after a

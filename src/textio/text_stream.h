@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/utf8.h"
 #include "textio/messages.h"
 #include "os/platform.h"
 
@@ -73,6 +74,21 @@ class TextReader {
   }
   // True once a read has failed: the reader then delivers no more data.
   bool failed() const { return failed_; }
+  // Reads the data as UTF-8 and delivers it as code page 932, so that every later step sees
+  // the bytes it would see had the input been Shift-JIS. A byte order mark that is the data's
+  // very first character is dropped. The first character without a code of the code page, or
+  // the first invalid sequence, ends the data where it stands, as a failed read would, and
+  // decodingStop() then says what it was. Call after open, before the first read.
+  void decodeUtf8();
+  // The character that ended the data, once it has; nullptr while none has (and always
+  // without decodeUtf8).
+  const Utf8Step* decodingStop() const { return decodingStopped_ ? &decodingStop_ : nullptr; }
+  // Ends this reader's data with the stop that ended another's: a chunk of a parallel run
+  // that stops where the input's decoding stopped.
+  void endWithDecodingStop(const Utf8Step& stop) {
+    decodingStop_ = stop;
+    decodingStopped_ = true;
+  }
   // True once the data has ended at a Ctrl-Z byte rather than at the end of the file.
   bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
   // What stands after that Ctrl-Z to the end of the file, read raw: for a program that
@@ -94,6 +110,8 @@ class TextReader {
 
  private:
   bool readBlock();
+  bool readDecodedBlock();
+  void stopDecoding(const Utf8Step& step);
   std::ptrdiff_t readRaw(unsigned char* to, std::size_t size);
   unsigned char* translate(unsigned char* begin, unsigned char* end);
 
@@ -115,6 +133,11 @@ class TextReader {
   Remainder afterCtrlZ_;  // the rest of the block that held the Ctrl-Z
   StreamFailure failure_ = nullptr;
   void* failureContext_ = nullptr;
+  // decodeUtf8: the decoder, and the raw bytes of a block before they are decoded
+  std::unique_ptr<Utf8Decoder> decoder_;
+  std::unique_ptr<unsigned char[]> raw_;
+  Utf8Step decodingStop_;
+  bool decodingStopped_ = false;
 };
 
 // One argument of writeFormatted: %d takes a number, %s a NUL-terminated string.

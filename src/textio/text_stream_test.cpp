@@ -238,5 +238,72 @@ TEST(TextReader, AMemorySourceMayEndInAFailedRead) {
   }
 }
 
+// Decoded blocks: the bytes of code page 932, then, where the decoding stopped, what stopped
+// it; the same at every block size, so that a character cut between two blocks is one.
+struct DecodeCase {
+  const char* name;
+  std::string data, expected;
+  Utf8Stop stop = Utf8Stop::EndOfBlock;  // EndOfBlock: the data ran to its end
+  char32_t codePoint = 0;
+  std::string bytes;
+};
+const DecodeCase kDecodeCases[] = {
+    {"ASCII and CR LF", "ab\r\ncd\r\n", "ab\ncd\n", Utf8Stop::EndOfBlock, 0, ""},
+    {"kanji, kana and half-width katakana", "\xE6\x9D\xB1\xE3\x81\x82\xEF\xBD\xB6\n", "\x93\x8c\x82\xa0\xb6\n", Utf8Stop::EndOfBlock, 0, ""},  // 東あｶ
+    {"a neighbour: U+301C as 81 60", "\xE3\x80\x9C", "\x81\x60", Utf8Stop::EndOfBlock, 0, ""},
+    {"the byte order mark first is dropped", "\xEF\xBB\xBF" "a", "a", Utf8Stop::EndOfBlock, 0, ""},
+    {"a byte order mark later has no code", "a\xEF\xBB\xBF" "b", "a", Utf8Stop::NoCp932Form, 0xFEFF, ""},
+    {"an emoji", "ab\n\xF0\x9F\x98\x80" "cd", "ab\n", Utf8Stop::NoCp932Form, 0x1F600, ""},
+    {"a sequence cut by a letter", "a\xE3\x81z", "a", Utf8Stop::Invalid, 0, "\xE3\x81"},
+    {"a sequence cut by the end", "a\xE3\x81", "a", Utf8Stop::Invalid, 0, "\xE3\x81"},
+    {"a sequence cut by a Ctrl-Z", "a\xE3\x1A" "b", "a", Utf8Stop::Invalid, 0, "\xE3"},
+    {"a Ctrl-Z ends the data before a bad byte", "a\x1A\xFF", "a", Utf8Stop::EndOfBlock, 0, ""},
+    {"a Shift-JIS byte", "ab\x93\x8c", "ab", Utf8Stop::Invalid, 0, "\x93"},
+    {"a CR before the stop is dropped", "a\r\xFF", "a", Utf8Stop::Invalid, 0, "\xFF"},
+};
+
+TEST(TextReader, DecodesUtf8AtEveryBlockSize) {
+  for (const DecodeCase& c : kDecodeCases) {
+    for (std::size_t size = 1; size <= c.data.size() + 1; ++size) {
+      for (const bool into : {false, true}) {
+        TextReader reader;
+        reader.openMemory(reinterpret_cast<const unsigned char*>(c.data.data()), c.data.size(), size);
+        reader.decodeUtf8();
+        std::string got;
+        if (into) {  // the parallel run's reads
+          unsigned char buffer[3];
+          while (const std::size_t n = reader.readInto(buffer, sizeof buffer)) {
+            got.append(reinterpret_cast<char*>(buffer), n);
+          }
+        } else {
+          for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) got += static_cast<char>(b);
+        }
+        const std::string where = std::string(c.name) + ", block " + std::to_string(size) + (into ? ", into" : "");
+        EXPECT_EQ(c.expected, got) << where;
+        EXPECT_FALSE(reader.failed()) << where;
+        const Utf8Step* stop = reader.decodingStop();
+        ASSERT_EQ(c.stop != Utf8Stop::EndOfBlock, stop != nullptr) << where;
+        if (stop == nullptr) continue;
+        EXPECT_EQ(c.stop, stop->stop) << where;
+        EXPECT_EQ(c.codePoint, stop->codePoint) << where;
+        EXPECT_EQ(c.bytes, std::string(reinterpret_cast<const char*>(stop->bytes.data()), stop->byteCount)) << where;
+      }
+    }
+  }
+}
+
+// A failed read is a read failure, not a decoding stop, even with a sequence cut short by it.
+TEST(TextReader, AFailedReadIsNoDecodingStop) {
+  const std::string data = "ab\xE3\x81";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), 4, true);
+  reader.decodeUtf8();
+  std::string got;
+  for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) got += static_cast<char>(b);
+  EXPECT_EQ("ab", got);
+  EXPECT_TRUE(reader.failed());
+  EXPECT_EQ(nullptr, reader.decodingStop());
+}
+
 }  // namespace
 }  // namespace tavrenso

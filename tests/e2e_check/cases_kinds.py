@@ -933,3 +933,40 @@ check('-t -q -u as tavrenso reads them', defs='M,4\nM,4\n', data='"a\tb"\tc\n', 
           '  findings: none\n'
           '  tavrenso would write 1 record, 10 bytes\n'
           'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+
+# --from utf-8: the input read as tavrenso reads it, and the character that stops it listed as
+# tavrenso's error, in its line and item
+FROM_LAYOUT = ('Layout of def: 2 items, record length 9 bytes (7 + CR LF)\n'
+               '    item    type   width   start     end    line\n'
+               '       1       M       4       1       4       1\n'
+               '       2       9       3       5       7       2\n'
+               '   CR LF                       8       9\n'
+               'Definition findings:\n'
+               '  none\n')
+check('--from utf-8: an emoji stops tavrenso', opts=['--from', 'utf-8', '--header'], defs='M,4\n9,3\n',
+      data=b'\xef\xbb\xbfname,code\r\n\xe6\x9d\xb1,12\r\nab,\xf0\x9f\x98\x80\r\n', status=1,
+      stdout=(
+          FROM_LAYOUT +
+          'Input findings (in, --header --from utf-8):\n'
+          '  line 3, item 2 (9,3): tavrenso stops here with status 1, after 1 record (13 bytes): '
+          '(3)行目 項目(2)の文字(U+1F600)はShift-JISに変換できません。\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       2       2       2       0       0\n'
+          '       2       9       3       1       2       2       0       0\n'
+          '  findings: error ×1\n'
+          '  tavrenso would write 1 record, 13 bytes, and then stop at line 3\n'
+          'Verdict: tavrenso stops with status 1 at line 3.\n'))
+check('--from=UTF8 -q: kanji and a neighbour convert, nothing lost', opts=['--from=UTF8', '-q'], defs='M,4\n9,3\n',
+      data='"東〜",12\n'.encode(),
+      stdout=(
+          FROM_LAYOUT +
+          'Input findings (in, -q --from utf-8):\n'
+          '  none\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       1       4       4       0       0\n'
+          '       2       9       3       1       2       2       0       0\n'
+          '  findings: none\n'
+          '  tavrenso would write 1 record, 9 bytes\n'
+          'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))

@@ -33,6 +33,10 @@ check("--header takes no value", args=["--header=yes", "-f", "def"], defs="M,2\n
       err="tavrenso-check: unknown option --header=yes\n" + CHECK_USAGE, status=2)
 check("--cell-breaks needs its text", args=["-q", "-f", "def", "--cell-breaks"], defs="M,2\n",
       err="tavrenso-check: unknown option --cell-breaks\n" + CHECK_USAGE, status=2)
+check("--from names no encoding it knows", args=["--from=latin1", "-f", "def"], defs="M,2\n",
+      err="tavrenso-check: unknown option --from=latin1\n" + CHECK_USAGE, status=2)
+check("--from without a value", args=["-f", "def", "--from"], defs="M,2\n",
+      err="tavrenso-check: unknown option --from\n" + CHECK_USAGE, status=2)
 check("--show without a number", args=["-f", "def", "--show"], defs="M,2\n",
       err="tavrenso-check: --show needs a number, 0 or more\n" + CHECK_USAGE, status=2)
 check("--max with a word for a number", args=["-f", "def", "--max", "all"], defs="M,2\n",
