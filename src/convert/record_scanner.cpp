@@ -30,6 +30,22 @@ ScanState stateAfter(ScanState state, unsigned char c, unsigned char delimiter) 
   return c == delimiter ? ScanState::Plain : ScanState::Quoted;
 }
 
+// Walks [p, end) from state by those rules, counting the line feeds that stand inside quotes, to
+// the line feed that ends the record: returns it, or end when the record goes on past end.
+unsigned char* recordEnd(unsigned char* p, unsigned char* end, ScanState& state, std::uint32_t& quotedLineFeeds,
+                         unsigned char delimiter) {
+  for (; p != end; ++p) {
+    if (*p != '\n') {
+      state = stateAfter(state, *p, delimiter);
+    } else if (state == ScanState::Quoted) {
+      ++quotedLineFeeds;
+    } else {
+      return p;
+    }
+  }
+  return end;
+}
+
 // Thrown to stop a conversion at its first error; convertRecords hands it back as a value.
 struct Stopped {
   Finding finding;
@@ -367,19 +383,12 @@ class RecordScanner {
   // With --cell-breaks, what is left of a failed record, its line feeds inside quotes and
   // all. Rare (an observed scan, after an error): byte by byte.
   unsigned char* skipRestOfRecord(unsigned char* p, unsigned char* end) {
-    for (; p != end; ++p) {
-      if (*p != '\n') {
-        state_ = stateAfter(state_, *p, delimiter_);
-      } else if (state_ == ScanState::Quoted) {
-        ++breaks_;
-      } else {
-        state_ = ScanState::Plain;
-        skipping_ = false;
-        nextLine();
-        return p + 1;
-      }
-    }
-    return end;
+    unsigned char* const lineFeed = recordEnd(p, end, state_, breaks_, delimiter_);
+    if (lineFeed == end) return end;
+    state_ = ScanState::Plain;
+    skipping_ = false;
+    nextLine();
+    return lineFeed + 1;
   }
 
   const ItemTable& table_;
@@ -464,17 +473,12 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
 // that ends it (none if the data ended first).
 std::uint32_t skipQuotedRecord(TextReader& input, unsigned char delimiter) {
   ScanState state = ScanState::Plain;
-  std::uint32_t lineFeeds = 0;
+  std::uint32_t quotedLineFeeds = 0;
   while (input.refill()) {
-    for (unsigned char* p = input.next(); p != input.end(); ++p) {
-      if (*p != '\n') {
-        state = stateAfter(state, *p, delimiter);
-        continue;
-      }
-      ++lineFeeds;
-      if (state == ScanState::Quoted) continue;
-      input.skipTo(p + 1);
-      return lineFeeds;
+    unsigned char* const lineFeed = recordEnd(input.next(), input.end(), state, quotedLineFeeds, delimiter);
+    if (lineFeed != input.end()) {
+      input.skipTo(lineFeed + 1);
+      return quotedLineFeeds + 1;
     }
     input.skipTo(input.end());
   }

@@ -144,21 +144,12 @@ bool TextReader::readDecodedBlock() {
     if (got == 0) {
       step = decoder_->finish(begin);
     } else {
-      std::size_t size = static_cast<std::size_t>(got);
-      if (auto* stop = keepCtrlZ_ ? nullptr : static_cast<unsigned char*>(std::memchr(raw_.get(), kCtrlZ, size))) {
-        countRemainder(afterCtrlZ_, stop + 1, raw_.get() + size);
-        size = static_cast<std::size_t>(stop - raw_.get());
-        ended_ = true;
-        endedAtCtrlZ_ = true;
-      }
-      step = decoder_->convert(raw_.get(), size, begin);
+      const unsigned char* const rawEnd = endAtCtrlZ(raw_.get(), raw_.get() + got);
+      step = decoder_->convert(raw_.get(), static_cast<std::size_t>(rawEnd - raw_.get()), begin);
       if (step.stop == Utf8Stop::EndOfBlock && ended_) {
-        const Utf8Step last = decoder_->finish(begin + step.written);
-        step.written += last.written;
-        step.stop = last.stop;
-        step.codePoint = last.codePoint;
-        step.bytes = last.bytes;
-        step.byteCount = last.byteCount;
+        const std::size_t before = step.written;
+        step = decoder_->finish(begin + before);
+        step.written += before;
       }
     }
     written = step.written;
@@ -197,7 +188,7 @@ std::ptrdiff_t TextReader::readRaw(unsigned char* to, std::size_t size) {
 
 // The data ends at its first Ctrl-Z (unless every byte is kept); CRs go unless the caller
 // keeps them. Returns the end.
-unsigned char* TextReader::translate(unsigned char* begin, unsigned char* end) {
+unsigned char* TextReader::endAtCtrlZ(unsigned char* begin, unsigned char* end) {
   const auto size = static_cast<std::size_t>(end - begin);
   if (auto* stop = keepCtrlZ_ ? nullptr : static_cast<unsigned char*>(std::memchr(begin, kCtrlZ, size))) {
     countRemainder(afterCtrlZ_, stop + 1, end);  // before the scan may write over it
@@ -205,6 +196,11 @@ unsigned char* TextReader::translate(unsigned char* begin, unsigned char* end) {
     ended_ = true;
     endedAtCtrlZ_ = true;
   }
+  return end;
+}
+
+unsigned char* TextReader::translate(unsigned char* begin, unsigned char* end) {
+  end = endAtCtrlZ(begin, end);
   return keepCarriageReturns_ ? end : dropCarriageReturns(begin, end);
 }
 

@@ -113,6 +113,7 @@ class TextReader {
   bool readDecodedBlock();
   void stopDecoding(const Utf8Step& step);
   std::ptrdiff_t readRaw(unsigned char* to, std::size_t size);
+  unsigned char* endAtCtrlZ(unsigned char* begin, unsigned char* end);
   unsigned char* translate(unsigned char* begin, unsigned char* end);
 
   FileHandle file_ = kNoFile;
