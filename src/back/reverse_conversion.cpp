@@ -68,13 +68,7 @@ unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigne
       return nullptr;
     }
     i += size;
-    if (c < 0x800) {
-      *to++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-    } else {
-      *to++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-      *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    to = writeUtf8(c, to);
   }
   return to;
 }

@@ -79,6 +79,26 @@ inline std::uint16_t cp932Entry(char32_t c) {
   return static_cast<std::uint16_t>((0xF0 + n / kTrails) << 8 | (kFirstTrailByte + column + (column >= 0x3F ? 1 : 0)));
 }
 
+// Writes c in UTF-8 at to, which has room for its bytes (four at most), and returns their end.
+inline unsigned char* writeUtf8(char32_t c, unsigned char* to) {
+  if (c < 0x80) {
+    *to++ = static_cast<unsigned char>(c);
+    return to;
+  }
+  if (c < 0x800) {
+    *to++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    *to++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+    *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    *to++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+    *to++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+    *to++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  *to++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  return to;
+}
+
 // Appends c in UTF-8.
 void appendUtf8(std::string& out, char32_t c);
 
