@@ -352,7 +352,8 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   if (utf8 && encodedByTable(input, cp932)) {
     Settings fromCp932 = run.settings;
     fromCp932.longOptions.fromUtf8 = false;
-    const Outcome encoded = convertInMemory(fromCp932, table, cp932, kSizes[(data[1] + 2) & 7], kSizes[(data[1] >> 3) & 7]);
+    const Outcome encoded =
+        convertInMemory(fromCp932, table, cp932, kSizes[(data[1] + 2) & 7], kSizes[(data[1] >> 3) & 7]);
     check(encoded.status == got.status && encoded.output == got.output && encoded.notices == got.notices &&
               encoded.errors == got.errors,
           "UTF-8 input converts as its encoding by the table does");

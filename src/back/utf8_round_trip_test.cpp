@@ -291,17 +291,16 @@ Case makeCase(Generator& g) {
         if (i > 0) c.input.add(std::string(1, static_cast<char>(s.delimiter)));
         c.input.add(g.written(s, text));
       }
-      const std::string field = s.quoted ? Generator::quoted(text).back : text.back;
       if (i > 0) blanks += static_cast<char>(s.delimiter);
-      if (text.cp932.empty() && i > 0) {
-        blanks += s.quoted ? "\"\"" : "";
-        continue;
-      }
-      back += blanks + (text.cp932.empty() ? field.substr(0, s.quoted ? 2 : 0) : field);
+      blanks += s.quoted ? Generator::quoted(text).back : text.back;
+      if (text.cp932.empty() && i > 0) continue;  // left off unless a field follows
+      back += blanks;
       blanks.clear();
     }
     // A last line without its line feed is a record unless it is empty.
-    if (line + 1 < lines || g.chance(70) || c.input.cp932.size() == lineStart) c.input.add(g.chance(30) ? "\r\n" : "\n");
+    if (line + 1 < lines || g.chance(70) || c.input.cp932.size() == lineStart) {
+      c.input.add(g.chance(30) ? "\r\n" : "\n");
+    }
     c.backLines.push_back(back + "\r\n");
     c.comesBack.push_back(holds);
   }
