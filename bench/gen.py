@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes a benchmark workload: OUTDIR/input.csv and OUTDIR/def.txt.
 
-    gen.py A|B SIZE_MB OUTDIR
+    gen.py A|B SIZE_MB OUTDIR [--utf-8]
 
 A  ASCII business export, 12 columns, CR LF lines, no quotes; definition of M, Z and 9 items.
 B  the same shape in Shift-JIS (code page 932), every field double-quoted (convert with -q):
    kanji, hiragana, katakana, half-width katakana, full-width digits; definition of 9, M, N, X, Z.
+
+--utf-8 also writes OUTDIR/input-utf8.csv: the same lines in UTF-8 (for A the same bytes), which
+tavrenso --from utf-8 converts to the same records.
 
 SIZE_MB is in units of 10^6 bytes; the file ends after the first whole line that reaches it.
 The output depends only on the workload and the size: the random generator is seeded, and a
@@ -215,10 +218,24 @@ def write_definition(path, items):
             f.write("%s,%d\n" % (kind, width))
 
 
+def write_utf8(source, target):
+    """The Shift-JIS file in UTF-8, line by line: every character of the workloads has one
+    code, so the text stays the same."""
+    with open(source, "rb") as f, open(target, "wb") as out:
+        while True:
+            lines = f.readlines(1 << 22)
+            if not lines:
+                return
+            out.write(b"".join(lines).decode("cp932").encode("utf-8"))
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("A", "B"):
-        sys.exit("usage: gen.py A|B SIZE_MB OUTDIR")
-    workload, target, outdir = sys.argv[1], int(float(sys.argv[2]) * 10 ** 6), sys.argv[3]
+    args = sys.argv[1:]
+    utf8 = "--utf-8" in args
+    args = [a for a in args if a != "--utf-8"]
+    if len(args) != 3 or args[0] not in ("A", "B"):
+        sys.exit("usage: gen.py A|B SIZE_MB OUTDIR [--utf-8]")
+    workload, target, outdir = args[0], int(float(args[1]) * 10 ** 6), args[2]
     os.makedirs(outdir, exist_ok=True)
     rng = random.Random(6000 + ord(workload))
     make_row = row_a if workload == "A" else row_b
@@ -246,6 +263,8 @@ def main():
                 chunk = chunk[:cut]
             out.write(chunk)
             written += len(chunk)
+    if utf8:
+        write_utf8(os.path.join(outdir, "input.csv"), os.path.join(outdir, "input-utf8.csv"))
 
 
 if __name__ == "__main__":

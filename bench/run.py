@@ -10,13 +10,15 @@ Builds the Release tool, tavrenso-check and tavrenso-back (build-release/ at the
 and the limit program, writes the workloads into a temporary folder under /tmp, checks that the peers'
 outputs equal the tool's byte for byte and that tavrenso-back's lines of the tool's records give the tool
 the same records, then runs the commands interleaved (tool, limit, check, back, perl, mawk, gawk, the tool
-at each thread count, tool, ...) and prints the medians of wall time, MB/s (10^6 bytes of input per
-second; tavrenso-back's input is the tool's records), each command's time relative to the tool, the
-tool's relative to the limit and the check's relative to the tool, and peak RSS (from /usr/bin/time),
-then the thread table: the tool with TAVRENSO_THREADS at 1, 2, 4, 8 and every usable core, its speed-up
-over one thread and its time over the limit's. Callgrind counts the instructions per input byte of the
-tool on 2 MB of A and of tavrenso-back on the records made of them. The temporary folder is removed at
-the end (--keep leaves it).
+at each thread count, the tool with --from utf-8 on the same lines in UTF-8, tool, ...) and prints the
+medians of wall time, MB/s (10^6 bytes of input per second; tavrenso-back's input is the tool's records),
+each command's time relative to the tool, the tool's relative to the limit and the check's relative to
+the tool, and peak RSS (from /usr/bin/time), then the thread table: the tool with TAVRENSO_THREADS at 1, 2,
+4, 8 and every usable core, its speed-up over one thread and its time over the limit's; then the UTF-8
+table: --from utf-8 against the Shift-JIS run, on the threads the tool chooses and on one, against the
+goals (UTF8_GOALS). Callgrind counts the instructions per input byte of the tool on 2 MB of A and of
+tavrenso-back on the records made of them, and those of --from utf-8 on 2 MB of B in UTF-8 against B.
+The temporary folder is removed at the end (--keep leaves it).
 
 --sizes runs the tool on one thread and on every usable core, for time per GB and peak RSS.
 --baseline builds commit REV of this repository (into build-baseline/) and compares it with the
@@ -48,6 +50,9 @@ ENV["LC_ALL"] = "C"
 CORES = len(os.sched_getaffinity(0))
 THREAD_COUNTS = sorted({1, 2, 4, 8, CORES})
 TIME = "/usr/bin/time"                 # Debian package time
+# --from utf-8 on a workload's lines in UTF-8: at most this many times the time of the same
+# lines from Shift-JIS (A is ASCII, the same bytes; B's text takes 1.4 times the bytes).
+UTF8_GOALS = {"A": 1.1, "B": 1.5}
 
 
 def die(message):
@@ -75,9 +80,10 @@ def build(work):
     return limit
 
 
-def generate(workload, size_mb, folder):
-    run_quietly([sys.executable, os.path.join(BENCH, "gen.py"), workload, str(size_mb), folder],
-                "gen.py " + workload)
+def generate(workload, size_mb, folder, utf8=False):
+    """The workload's input and definition; with utf8, input-utf8.csv beside them (gen.py --utf-8)."""
+    run_quietly([sys.executable, os.path.join(BENCH, "gen.py"), workload, str(size_mb), folder] +
+                (["--utf-8"] if utf8 else []), "gen.py " + workload)
     data = os.path.join(folder, "input.csv")
     definition = os.path.join(folder, "def.txt")
     return data, definition
@@ -125,9 +131,10 @@ def timed(argv, stdout_path, rss_path, env=None):
 class Command:
     """One contender: its argv and where its output goes (a file argument or its stdout)."""
 
-    def __init__(self, name, argv, output, to_stdout=False, statuses=(0,), env=None):
+    def __init__(self, name, argv, output, to_stdout=False, statuses=(0,), env=None, utf8=False):
         self.name, self.argv, self.output, self.to_stdout, self.env = name, argv, output, to_stdout, env
         self.statuses = statuses
+        self.utf8 = utf8                              # the tool on the UTF-8 lines: the UTF-8 table
         self.seconds, self.rss = [], []
 
     def run(self):
@@ -144,6 +151,7 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
     out = lambda name: os.path.join(work, "out-%s-%s" % (workload, name))
     quote = ["-q"] if workload == "B" else []
     tool = lambda name: [TOOL] + quote + ["-f", definition, data, out(name)]
+    utf8_tool = lambda name: [TOOL] + quote + ["--from", "utf-8", "-f", definition, utf8_path(data), out(name)]
     commands = [
         Command("tavrenso", tool("tool"), out("tool")),
         Command("limit", [limit, data, out("limit"), str(expected_bytes)], out("limit")),
@@ -156,6 +164,9 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
     ]
     commands += [Command("threads=%d" % n, tool("t%d" % n), out("t%d" % n), env={"TAVRENSO_THREADS": str(n)})
                  for n in THREAD_COUNTS]
+    # The same lines in UTF-8: as the tool chooses its threads, and on one (against threads=1).
+    commands += [Command("utf-8", utf8_tool("u8"), out("u8"), utf8=True),
+                 Command("utf-8 t=1", utf8_tool("u8t1"), out("u8t1"), env={"TAVRENSO_THREADS": "1"}, utf8=True)]
     if workload != "A" or not peers:
         return commands
     awk = os.path.join(BENCH, "peer.awk")
@@ -168,6 +179,10 @@ def workload_commands(workload, data, definition, limit, work, expected_bytes, p
         else:
             print("  %s: not installed, left out (apt-get install %s)" % (name, argv[0]))
     return commands
+
+
+def utf8_path(data):
+    return os.path.join(os.path.dirname(data), "input-utf8.csv")
 
 
 def records_path(work, workload):
@@ -230,7 +245,7 @@ def print_table(commands, input_bytes, record_bytes):
     limit_time = statistics.median(commands[1].seconds)
     print("  %-11s %9s %9s %10s %12s" % ("command", "median s", "MB/s", "time/tool", "peak RSS"))
     for command in commands:
-        if command.name.startswith("threads="):
+        if command.name.startswith("threads=") or command.utf8:
             continue
         median = statistics.median(command.seconds)
         ratio = "%.2f" % (median / tool_time)
@@ -255,6 +270,23 @@ def print_table(commands, input_bytes, record_bytes):
             max(command.rss) / 1024))
 
 
+def print_utf8_table(commands, workload, input_bytes, utf8_bytes):
+    """--from utf-8 on the UTF-8 lines against the same lines from Shift-JIS, with the goal."""
+    goal = UTF8_GOALS[workload]
+    pairs = [("auto", commands[0], next(c for c in commands if c.name == "utf-8")),
+             ("1", next(c for c in commands if c.name == "threads=1"),
+              next(c for c in commands if c.name == "utf-8 t=1"))]
+    print("  UTF-8 input: --from utf-8 on the same lines in UTF-8 (%.1f MB for %.1f MB of Shift-JIS), goal: "
+          "at most %.1f times the Shift-JIS run" % (utf8_bytes / 1e6, input_bytes / 1e6, goal))
+    print("  %-11s %9s %9s %10s %12s %12s" % ("threads", "sjis s", "utf-8 s", "utf-8/sjis", "sjis RSS",
+                                               "utf-8 RSS"))
+    for label, sjis, utf8 in pairs:
+        ratio = statistics.median(utf8.seconds) / statistics.median(sjis.seconds)
+        print("  %-11s %9.3f %9.3f %10.2f %8.2f MiB %8.2f MiB   %s" % (
+            label, statistics.median(sjis.seconds), statistics.median(utf8.seconds), ratio,
+            max(sjis.rss) / 1024, max(utf8.rss) / 1024, "goal met" if ratio <= goal else "GOAL NOT MET"))
+
+
 def instructions_per_byte(work):
     if not shutil.which("valgrind"):
         print("  valgrind: not installed, no instruction count")
@@ -271,6 +303,13 @@ def instructions_per_byte(work):
     size = os.path.getsize(records)
     print("  callgrind, tavrenso-back on its %.1f MB of records: %d instructions, %.2f per input byte" % (
         size / 1e6, count, count / size))
+    shutil.rmtree(folder)
+    data, definition = generate("B", 2, folder, utf8=True)
+    counts = [instructions([TOOL, "-q"] + words + ["-f", definition, path, records], report)
+              for words, path in (([], data), (["--from", "utf-8"], utf8_path(data)))]
+    print("  callgrind on %.1f MB of B, one thread: %d instructions from Shift-JIS, %d with --from utf-8 on "
+          "its %.1f MB in UTF-8 (%.2f times)" % (os.path.getsize(data) / 1e6, counts[0], counts[1],
+                                                  os.path.getsize(utf8_path(data)) / 1e6, counts[1] / counts[0]))
     shutil.rmtree(folder)
 
 
@@ -298,7 +337,7 @@ def machine():
 
 def compare(size_mb, rounds, work, limit, peers):
     for workload in ("A", "B"):
-        data, definition = generate(workload, size_mb, os.path.join(work, workload))
+        data, definition = generate(workload, size_mb, os.path.join(work, workload), utf8=True)
         input_bytes = os.path.getsize(data)
         lines = count_lines(data)
         expected = lines * record_length(definition)
@@ -308,6 +347,7 @@ def compare(size_mb, rounds, work, limit, peers):
         check_outputs(commands, expected)
         measure(commands, rounds)
         print_table(commands, input_bytes, expected)
+        print_utf8_table(commands, workload, input_bytes, os.path.getsize(utf8_path(data)))
         shutil.rmtree(os.path.join(work, workload))
         os.unlink(records_path(work, workload))
     print()

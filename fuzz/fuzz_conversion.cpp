@@ -8,10 +8,18 @@
 //   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes);
 //           bits 6-7: the command line: 0 "-opts -f def in out", 1 "in -opts out -f def",
 //           2 the output names the input, 3 the output names the definition file
+//   then    optionally kLongOptions and a byte of --long options: bit 0 --from utf-8, bit 1
+//           --header, bits 2-3 --cell-breaks (0 none, 1 "", 2 " ", 3 "<br>"), bit 4 the
+//           spelling --from=UTF8, bit 5 the long options after the other words
 //   then    the definition file, up to the first kSeparator byte; after it, the input file
 // Without the raw bit, a lead byte that no trail byte follows is replaced by 'A' before the
 // run: a field that itself ends in half a character is written as it stands, so only then
-// can every item be required to end on a whole character.
+// can every item be required to end on a whole character. With --from utf-8 the input is
+// taken as it stands (the raw bit means nothing): decoded, it holds whole characters only.
+//
+// With --from utf-8, an input that decodes whole (up to a Ctrl-Z) is also encoded by the code
+// page's table, and the run on that must give the same bytes, and the check on it must
+// predict the UTF-8 run, as the check on the UTF-8 input does.
 //
 // The run on threads is checked against the same conversion on one thread, in memory.
 //
@@ -35,6 +43,7 @@
 #include "fuzz_support.h"
 #include "check/check_test_support.h"
 #include "convert/record_scanner.h"
+#include "codepage/cp932.h"
 #include "codepage/sjis.h"
 #include "convert/width_tables.h"
 #include "tavrenso/run_tool.h"
@@ -66,6 +75,76 @@ struct ParallelRun {
 constexpr std::array<ParallelRun, 7> kParallel = {{{2, 1}, {3, 3}, {8, 8}, {2, 20}, {3, 64}, {8, 300}, {2, 4096}}};
 // Runs that would write more than this are skipped: a huge width is the e2e cases' business.
 constexpr std::int64_t kMaxOutput = 1 << 20;
+// Before the definition: the byte after it holds the --long options. No seed of the time
+// before them starts its definition with it.
+constexpr unsigned char kLongOptions = 0x1E;
+constexpr const char* kCellBreaks[] = {"", " ", "<br>"};
+
+// The --long options of a long-option byte, as words of a command line.
+std::vector<std::string> longOptionWords(unsigned bits) {
+  std::vector<std::string> words;
+  if (bits & 1) {
+    if (bits & 16) {
+      words.emplace_back("--from=UTF8");
+    } else {
+      words.emplace_back("--from");
+      words.emplace_back("utf-8");
+    }
+  }
+  if (bits & 2) words.emplace_back("--header");
+  if (const unsigned breaks = (bits >> 2) & 3; breaks != 0) {
+    words.emplace_back("--cell-breaks");
+    words.emplace_back(kCellBreaks[breaks - 1]);
+  }
+  return words;
+}
+
+// The UTF-8 input up to its first Ctrl-Z (a byte order mark at the start dropped) encoded by
+// the code page's table, the rest as it stands; false when a sequence there is no UTF-8 or a
+// character has no code. A decoder of its own, strict as the reader's must be.
+bool encodedByTable(const std::string& utf8, std::string& cp932) {
+  const std::size_t end = std::min(utf8.find('\x1a'), utf8.size());
+  std::size_t i = end >= 3 && utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  cp932.clear();
+  while (i < end) {
+    const auto first = static_cast<unsigned char>(utf8[i]);
+    std::size_t size = 1;
+    char32_t c = first;
+    if (first >= 0xC2 && first <= 0xDF) {
+      size = 2;
+      c = first & 0x1FU;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+      size = 3;
+      c = first & 0x0FU;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+      size = 4;
+      c = first & 0x07U;
+    } else if (first >= 0x80) {
+      return false;
+    }
+    if (end - i < size) return false;
+    for (std::size_t k = 1; k < size; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0U) != 0x80U) return false;
+      c = c << 6 | (next & 0x3FU);
+    }
+    if ((size == 3 && c < 0x800) || (size == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
+      return false;
+    }
+    i += size;
+    if (c < 0x80) {
+      cp932 += static_cast<char>(c);
+      continue;
+    }
+    std::uint16_t code = cp932Entry(c);
+    if (code == kNoCp932Form) return false;
+    if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
+    if (code >= 0x100) cp932 += static_cast<char>(code >> 8);
+    cp932 += static_cast<char>(code & 0xFF);
+  }
+  cp932.append(utf8, end);
+  return true;
+}
 
 std::string sanitised(std::string bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -144,6 +223,8 @@ Outcome convertInMemory(Settings settings, const ItemTable& table, const std::st
   NoticeWriter notices(standardOutput);
   ConversionSink sink{output, notices};
   Conversion conversion{settings, reader, sink};
+  if (settings.longOptions.fromUtf8) reader.decodeUtf8();
+  skipHeader(conversion);
   const Finding failed = convertRecords(conversion);
   o.status = failed ? 1 : 0;
   output.close();
@@ -153,14 +234,18 @@ Outcome convertInMemory(Settings settings, const ItemTable& table, const std::st
   return o;
 }
 
-std::vector<std::string> commandLine(unsigned layout, const std::string& letters, const Files& f) {
+std::vector<std::string> commandLine(unsigned layout, const std::string& letters, unsigned longBits, const Files& f) {
   const std::string options = "-" + letters;
+  std::vector<std::string> words;
   switch (layout) {
-    case 0: return {options, "-f", f.definition.name, f.input.name, f.output.name};
-    case 1: return {f.input.name, options, f.output.name, "-f", f.definition.name};
-    case 2: return {options, "-f", f.definition.name, f.input.name, f.input.name};
-    default: return {options, "-f", f.definition.name, f.input.name, f.definition.name};
+    case 0: words = {options, "-f", f.definition.name, f.input.name, f.output.name}; break;
+    case 1: words = {f.input.name, options, f.output.name, "-f", f.definition.name}; break;
+    case 2: words = {options, "-f", f.definition.name, f.input.name, f.input.name}; break;
+    default: words = {options, "-f", f.definition.name, f.input.name, f.definition.name}; break;
   }
+  const std::vector<std::string> longWords = longOptionWords(longBits);
+  words.insert((longBits & 32) != 0 ? words.end() : words.begin(), longWords.begin(), longWords.end());
+  return words;
 }
 
 // The check on the same definition and input: it must predict what this run did (the status,
@@ -181,12 +266,16 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   if (size < 2) return -1;
   const unsigned optionBits = data[0];
   const unsigned layout = data[1] >> 6;
-  const bool raw = (optionBits & 16) != 0;
-  const auto* split = static_cast<const unsigned char*>(std::memchr(data + 2, kSeparator, size - 2));
+  const unsigned longBits = size >= 4 && data[2] == kLongOptions ? data[3] : 0;
+  const unsigned char* const definitionStart = data + (size >= 4 && data[2] == kLongOptions ? 4 : 2);
+  const bool utf8 = (longBits & 1) != 0;
+  const bool raw = (optionBits & 16) != 0 && !utf8;
+  const auto* split = static_cast<const unsigned char*>(
+      std::memchr(definitionStart, kSeparator, static_cast<std::size_t>(data + size - definitionStart)));
   const unsigned char* inputStart = split == nullptr ? data + size : split + 1;
-  const std::string definition(data + 2, split == nullptr ? data + size : split);
+  const std::string definition(definitionStart, split == nullptr ? data + size : split);
   std::string input(inputStart, data + size);
-  if (!raw) input = sanitised(std::move(input));
+  if (!raw && !utf8) input = sanitised(std::move(input));
 
   std::string letters;
   if (optionBits & 1) letters += 't';
@@ -196,7 +285,10 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
 
   ItemTable table;
   const bool loads = loadTable(definition, table);
-  const std::int64_t records = recordCount(input);
+  // A header line is no record; with --cell-breaks and -q a record may span lines.
+  std::int64_t records = recordCount(input);
+  if (longBits & 2) records = std::max<std::int64_t>(records - 1, 0);
+  const bool joinsLines = (longBits & 12) != 0 && (optionBits & 4) != 0;
   const std::int64_t length = recordLength(table);
   if (loads && records > 0 && length > kMaxOutput / records) return -1;
 
@@ -214,7 +306,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   Outcome got;
   run.standardOutput.openMemory(&got.notices, 512);
   run.standardError.openMemory(&got.errors, 0);
-  got.status = runTool(run, commandLine(layout, letters, files));
+  got.status = runTool(run, commandLine(layout, letters, longBits, files));
   run.standardOutput.close();
   run.standardError.close();
   got.output = contents(files.output);
@@ -242,7 +334,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   const std::size_t complete = got.output.size() / recordBytes;
   const auto* out = reinterpret_cast<const unsigned char*>(got.output.data());
   for (std::size_t r = 0; r < complete; ++r) checkRecord(table, out + r * recordBytes, raw, (optionBits & 8) != 0);
-  if (got.status == 0) {
+  if (got.status == 0 && !joinsLines) {
     check(static_cast<std::int64_t>(got.output.size()) == records * length,
           "a complete run writes one record of the table's length per line");
   } else {
@@ -255,6 +347,18 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   check(again.status == got.status && again.output == got.output && again.notices == got.notices &&
             again.errors == got.errors,
         "the same bytes whatever the block and buffer sizes and the threads");
+
+  std::string cp932;
+  if (utf8 && encodedByTable(input, cp932)) {
+    Settings fromCp932 = run.settings;
+    fromCp932.longOptions.fromUtf8 = false;
+    const Outcome encoded =
+        convertInMemory(fromCp932, table, cp932, kSizes[(data[1] + 2) & 7], kSizes[(data[1] >> 3) & 7]);
+    check(encoded.status == got.status && encoded.output == got.output && encoded.notices == got.notices &&
+              encoded.errors == got.errors,
+          "UTF-8 input converts as its encoding by the table does");
+    checkAgreesWithRun(fromCp932, definition, cp932, got, kSizes[(data[1] + 5) & 7]);
+  }
   return 0;
 }
 

@@ -2,11 +2,15 @@
 """Writes the seed corpus of fuzz_conversion into fuzz/corpus/, one file per case.
 
 Each seed is laid out as fuzz_conversion.cpp reads it: an option byte, a byte of sizes and
-command-line order, the definition file, the separator 0x1D, the input file.
+command-line order, then (for a seed with --long options) 0x1E and their byte, the definition
+file, the separator 0x1D, the input file.
 """
 import pathlib
 
 T, C, Q, U, RAW = 1, 2, 4, 8, 16
+# The --long option byte: --from utf-8, --header, --cell-breaks "" / " " / "<br>", the spelling
+# --from=UTF8, the long options after the other words.
+FROM_UTF8, HEADER, BREAKS_EMPTY, BREAKS_SPACE, BREAKS_TAG, FROM_SPELLED, LONG_LAST = 1, 2, 4, 8, 12, 16, 32
 
 
 def parallel(n):
@@ -21,6 +25,10 @@ def sizes(block, buffer, layout=0):
 
 def sjis(text):
     return text.encode("cp932")
+
+
+def utf8(text):
+    return text.encode("utf-8")
 
 
 SEEDS = {
@@ -55,10 +63,33 @@ SEEDS = {
     "pairs_into_one_byte_buffer": (0, sizes(7, 0), b"N,5\n", b"a\n"),
     "blank_n_of_negative_odd_width": (0, sizes(7, 7), b"M,1\nN,-1\nN,-7\n", b"a\n\n"),
     "lone_lead_raw": (RAW, sizes(2, 3), b"M,2\nZ,3\nN,2\n", b"a\x82,\x83,\x81\n"),
+    # --header and --cell-breaks on Shift-JIS input
+    "header_row": (Q, sizes(5, 5), b"M,6\n9,4\n", b'"name","no"\r\nabc,12\r\n', HEADER),
+    "cell_breaks": (Q, sizes(3, 4), sjis("M,12\nN,8\n"), sjis('"a\r\nb",東\n"x\ny\n",z\n"open\n'), BREAKS_SPACE),
+    "cell_breaks_header_threads": (Q | parallel(1), sizes(4, 4), b"M,10\nM,3\n",
+                                   b'"h\n1",h2\n' + b'"a\nb",c\n' * 8, HEADER | BREAKS_TAG | LONG_LAST),
+    # --from utf-8: a spreadsheet's export (byte order mark, header, CR LF, quotes), the nine
+    # characters written as a neighbour, the stops, and the same on threads
+    "utf8_spreadsheet": (Q, sizes(5, 5), utf8("M,10\nN,12\nX,10\n9,4\n"),
+                         utf8('\ufeff氏名,フリガナ,カナ,年齢\r\n"山田　太郎","ヤマダ","ﾔﾏﾀﾞ",42\r\n'
+                              '"佐藤, 花子","サトウ ""ハナ""","さとう",7\r\n'), FROM_UTF8 | HEADER),
+    "utf8_neighbours": (0, sizes(4, 6), b"M,40\nX,4\n",
+                        utf8("\u301c\u2212\u2016\u2014\u00a2\u00a3\u00ac\u00a5\u203e,\u00a5\u203e\n髙﨑纊ⅰ№㈱∵\ue000\n"),
+                        FROM_UTF8 | FROM_SPELLED),
+    "utf8_no_code": (T, sizes(3, 3), b"M,6\nM,6\n", utf8("ab\tcd\n東\t\U0001F600x\nnot reached\n"), FROM_UTF8),
+    "utf8_invalid": (0, sizes(2, 2), b"M,4\nZ,3\n", b"a,1\n\xe3\x81,2\n\xed\xa0\x80\xc0\xaf\n", FROM_UTF8),
+    "utf8_cut_at_end": (0, sizes(1, 1), b"M,4\n", utf8("かな\n") + b"\xe3\x81", FROM_UTF8 | LONG_LAST),
+    "utf8_ctrl_z": (0, sizes(6, 6), b"M,4\n", utf8("東京\n") + b"\x1a\xff\xfe", FROM_UTF8),
+    "utf8_threads": (Q | parallel(3), sizes(4, 4), utf8("X,6\nM,8\n"),
+                     utf8('東京ヵ,"が,っ"\nＡＢＣ,〜−\n') * 8 + utf8("𠮷\n"), FROM_UTF8),
+    "utf8_threads_whole": (parallel(1), sizes(3, 3), b"N,6\nZ,3\n", utf8("ｶﾞｷﾞ,−1\n〜,¥9\n") * 12, FROM_UTF8),
+    "utf8_cell_breaks": (Q | U, sizes(5, 3), b"M,20\nM,5\n", utf8('"line\r\nbreak ü",x\n"〜\n—",y\n'),
+                         FROM_UTF8 | BREAKS_EMPTY),
 }
 
 if __name__ == "__main__":
     corpus = pathlib.Path(__file__).resolve().parent / "corpus"
     corpus.mkdir(exist_ok=True)
-    for name, (options, layout, definition, data) in SEEDS.items():
-        (corpus / name).write_bytes(bytes([options, layout]) + definition + b"\x1d" + data)
+    for name, (options, layout, definition, data, *long_options) in SEEDS.items():
+        extension = bytes([0x1E, long_options[0]]) if long_options else b""
+        (corpus / name).write_bytes(bytes([options, layout]) + extension + definition + b"\x1d" + data)
