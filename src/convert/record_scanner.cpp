@@ -228,6 +228,14 @@ class RecordScanner {
     return {&msg::kInvalidUtf8, sink_.lineNumber, itemIndex_ + 1, bytesAsNumber(stop.bytes.data(), stop.byteCount)};
   }
 
+  // Observed: the observer hears of the character as of any other error, and the scan goes on
+  // behind it, as if it had not been there.
+  void decodingStopped(const Utf8Step& stop) {
+    const Finding finding = decodingFinding(stop);
+    observer_->error(finding);
+    if (!first_) first_ = finding;
+  }
+
  private:
   void handle(unsigned char c) {
     if (c == '\r') return;  // dropped wherever it stands, as if it had never been read
@@ -454,6 +462,15 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   Finding result;
   try {
     scanAll(scanner, conversion);
+    if constexpr (Observed) {
+      // One pass lists every character that stops the decoding, not only the first.
+      const Conversion rest{conversion.settings, input, conversion.sink};
+      while (!input.failed() && input.decodingStop() != nullptr) {
+        scanner.decodingStopped(*input.decodingStop());
+        input.resumeDecoding();
+        scanAll(scanner, rest);
+      }
+    }
     if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
     if (const Utf8Step* stop = input.decodingStop()) throw Stopped{scanner.decodingFinding(*stop)};
     if (conversion.inputEndsHere) scanner.finish();

@@ -63,7 +63,8 @@ void skipHeader(Conversion& conversion);
 
 // Converts the input to its end, or to the first error, which it returns (a read or write
 // failure of the streams, a field too long, too many fields). With an observer, errors are
-// reported to it and the scan goes on; the result is then the first of them. The streams
+// reported to it and the scan goes on (behind a character that stops the decoding of UTF-8
+// input too, as if it had not been there); the result is then the first of them. The streams
 // are left open: what follows an error is the caller's to decide.
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer = nullptr);
 
