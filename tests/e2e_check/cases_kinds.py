@@ -382,21 +382,36 @@ check('a byte order mark', defs='M,5\n', data=b'\xef\xbb\xbfab\n', status=1,
           'Definition findings:\n'
           '  none\n'
           'Input findings (in):\n'
-          '  line 1, item 1 (M,5): the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1\n'
           '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
-          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
-          "    Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it). Every character has a CP932 form.\n"
+          "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.\n"
+          '    The byte order mark at its start is then dropped. Every character has a CP932 form.\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       5       1       5       5       0       0\n'
-          '  findings: byte order mark ×1, UTF-8 input ×1\n'
+          '  findings: UTF-8 input ×1\n'
           '  tavrenso would write 1 record, 7 bytes\n'
-          'Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1, UTF-8 input ×1).\n'),
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1).\n'),
       json=(
           '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
-          '{"type":"finding","kind":"bom","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":5,"message":"the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1"}\n'
-          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\\u000a    Remove the byte order mark before: sed \'1s/^\\\\xEF\\\\xBB\\\\xBF//\' (iconv refuses it). Every character has a CP932 form.","characters":[],"without-cp932-form":0,"byte-order-mark":1}\n'
-          '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":1,"longest":5,"holds":5,"blank":0,"cut":0}],"counts":{"bom":1,"utf-8":1},"input-checked":true,"records":1,"output-bytes":7,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1, UTF-8 input ×1)."}\n'))
+          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Add --from utf-8 to tavrenso\'s options (and to this check\'s): it then reads the input as UTF-8.\\u000a    The byte order mark at its start is then dropped. Every character has a CP932 form.","characters":[],"code-points":[],"lines":[],"without-cp932-form":0,"byte-order-mark":1}\n'
+          '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":1,"longest":5,"holds":5,"blank":0,"cut":0}],"counts":{"utf-8":1},"input-checked":true,"records":1,"output-bytes":7,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1)."}\n'))
+# Before text that is no UTF-8, the mark is a finding of its own.
+check('a byte order mark before Shift-JIS', defs='M,6\n', data=b'\xef\xbb\xbfa\x82\xa0\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       6       1       6       1\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,6): the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       6       1       6       6       0       0\n'
+          '  findings: byte order mark ×1\n'
+          '  tavrenso would write 1 record, 8 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1).\n'))
 check('bytes that are no Shift-JIS', defs='M,5\nM,5\n', data=b'a\x80b\nc\x82,d\n', status=1,
       stdout=(
           'Layout of def: 2 items, record length 12 bytes (10 + CR LF)\n'
@@ -432,23 +447,19 @@ check('UTF-8 input, with a character CP932 lacks', defs='M,20\n', data=b'\xe3\x8
           'Definition findings:\n'
           '  none\n'
           'Input findings (in):\n'
-          '  line 1, item 1 (M,20): byte 9 (86) begins a double-byte character that has no second byte\n'
-          '  line 2, item 1 (M,20): the pair at byte 3 (98 80) is no character of code page 932\n'
           '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
-          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
-          '    iconv stops at the first character without a CP932 form; they are (1): 〓\n'
+          "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.\n"
+          '    Characters without a CP932 form: 1; with it tavrenso stops at the first: 〓 (line 2)\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M      20       2       9       9       0       0\n'
-          '  findings: not Shift-JIS ×2, UTF-8 input ×1\n'
+          '  findings: UTF-8 input ×1\n'
           '  tavrenso would write 2 records, 44 bytes\n'
-          'Verdict: tavrenso converts this with status 0, but loses or changes data (not Shift-JIS ×2, UTF-8 input ×1).\n'),
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1).\n'),
       json=(
           '{"type":"item","item":1,"letter":"M","width":20,"start":1,"end":20,"definition-line":1}\n'
-          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":20,"message":"byte 9 (86) begins a double-byte character that has no second byte","sequence":"�","sequence-hex":"86","field":"縺ゅ＞縺�","field-hex":"e3 81 82 e3 81 84 e3 81 86","at-byte":9,"more-in-field":0}\n'
-          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":2,"item":1,"letter":"M","width":20,"message":"the pair at byte 3 (98 80) is no character of code page 932","sequence":"�","sequence-hex":"98 80","field":"\ue05e�","field-hex":"f0 9f 98 80","at-byte":3,"more-in-field":0}\n'
-          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\\u000a    iconv stops at the first character without a CP932 form; they are (1): 😀","characters":["😀"],"without-cp932-form":1,"byte-order-mark":0}\n'
-          '{"type":"summary","record-length":22,"items":[{"item":1,"letter":"M","width":20,"fields":2,"longest":9,"holds":9,"blank":0,"cut":0}],"counts":{"not-shift-jis":2,"utf-8":1},"input-checked":true,"records":2,"output-bytes":44,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (not Shift-JIS ×2, UTF-8 input ×1)."}\n'))
+          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Add --from utf-8 to tavrenso\'s options (and to this check\'s): it then reads the input as UTF-8.\\u000a    Characters without a CP932 form: 1; with it tavrenso stops at the first: 😀 (line 2)","characters":["😀"],"code-points":["U+1F600"],"lines":[2],"without-cp932-form":1,"byte-order-mark":0}\n'
+          '{"type":"summary","record-length":22,"items":[{"item":1,"letter":"M","width":20,"fields":2,"longest":9,"holds":9,"blank":0,"cut":0}],"counts":{"utf-8":1},"input-checked":true,"records":2,"output-bytes":44,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1)."}\n'))
 check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=['-q'], status=1,
       stdout=(
           'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
@@ -934,8 +945,8 @@ check('-t -q -u as tavrenso reads them', defs='M,4\nM,4\n', data='"a\tb"\tc\n', 
           '  tavrenso would write 1 record, 10 bytes\n'
           'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
 
-# --from utf-8: the input read as tavrenso reads it, and the character that stops it listed as
-# tavrenso's error, in its line and item
+# --from utf-8: the input read as tavrenso reads it; the character that stops it is tavrenso's
+# error, and it and every one after it are listed in their lines and items
 FROM_LAYOUT = ('Layout of def: 2 items, record length 9 bytes (7 + CR LF)\n'
                '    item    type   width   start     end    line\n'
                '       1       M       4       1       4       1\n'
@@ -948,13 +959,15 @@ check('--from utf-8: an emoji stops tavrenso', opts=['--from', 'utf-8', '--heade
       stdout=(
           FROM_LAYOUT +
           'Input findings (in, --header --from utf-8):\n'
+          '  line 1: the input starts with a byte order mark (EF BB BF): --from utf-8 drops it\n'
           '  line 3, item 2 (9,3): tavrenso stops here with status 1, after 1 record (13 bytes): '
           '(3)行目 項目(2)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  line 3, item 2 (9,3): "〓" (U+1F600) has no CP932 form: tavrenso stops at it\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       4       2       2       2       0       0\n'
-          '       2       9       3       1       2       2       0       0\n'
-          '  findings: error ×1\n'
+          '       2       9       3       2       2       2       0       0\n'
+          '  findings: error ×1, no CP932 form ×1, byte order mark dropped ×1\n'
           '  tavrenso would write 1 record, 13 bytes, and then stop at line 3\n'
           'Verdict: tavrenso stops with status 1 at line 3.\n'))
 check('--from=UTF8 -q: kanji and a neighbour convert, nothing lost', opts=['--from=UTF8', '-q'], defs='M,4\n9,3\n',
@@ -962,11 +975,11 @@ check('--from=UTF8 -q: kanji and a neighbour convert, nothing lost', opts=['--fr
       stdout=(
           FROM_LAYOUT +
           'Input findings (in, -q --from utf-8):\n'
-          '  none\n'
+          '  "〓" (U+301C) ×1: written as its CP932 neighbour "～" (81 60)\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       4       1       4       4       0       0\n'
           '       2       9       3       1       2       2       0       0\n'
-          '  findings: none\n'
+          '  findings: CP932 neighbour ×1\n'
           '  tavrenso would write 1 record, 9 bytes\n'
           'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
