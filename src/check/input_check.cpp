@@ -524,7 +524,8 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   const bool empty = fields == 1 && lastFieldLength_ == 0;
   for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
   if (fields < table_.count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
-  if (empty && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
+  // A line of nothing but characters that stop the decoding is empty only as the check reads on.
+  if (empty && line != decodingStopLine_ && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
   if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
   hintsAtRecordEnd(line, fields);
   if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
@@ -565,6 +566,7 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
 
 void InputCheck::decodingStop(const Finding& finding, int index) {
   const auto line = static_cast<std::int32_t>(finding.line);
+  decodingStopLine_ = line;
   if (finding.message == &msg::kNoCodeForCharacter) {
     if (tally_.take(kindOf<NoCp932Form>)) report(line, index, NoCp932Form{static_cast<char32_t>(finding.number)});
   } else if (tally_.take(kindOf<InvalidUtf8>)) {

@@ -153,6 +153,7 @@ class InputCheck final : public RelayListener {
   std::vector<CheckFinding> held_;
   std::array<std::uint64_t, kKinds> misread_{};          // tallied findings of misread bytes, by kind
   std::array<std::uint64_t, kMaxItems> misreadCuts_{};  // ... and the cuts among them, by item
+  std::int32_t decodingStopLine_ = 0;  // the line of the last character that stopped the decoding
   bool bomNoted_ = false;  // --from utf-8: the dropped byte order mark is told before any finding
 
   // Hints.
