@@ -170,18 +170,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
     if (settings.longOptions.fromUtf8) subject.input->decodeUtf8();
-    skipHeader(conversion);
-    // A character that stops the decoding inside the header is tavrenso's stop, in line 1, item
-    // 1; behind it the header is skipped to its end all the same, as the conversion goes on
-    // behind each one (the converter's thread does not run yet: the relay is this thread's).
-    while (settings.longOptions.header && sink.lineNumber == 1 && subject.input->decodingStop() != nullptr) {
-      const Utf8Step& stop = *subject.input->decodingStop();
-      relay.error(stop.stop == Utf8Stop::NoCp932Form
-                      ? Finding{&msg::kNoCodeForCharacter, 1, 1, static_cast<std::int64_t>(stop.codePoint)}
-                      : Finding{&msg::kInvalidUtf8, 1, 1, bytesAsNumber(stop.bytes.data(), stop.byteCount)});
-      subject.input->resumeDecoding();
-      skipHeader(conversion);
-    }
+    skipHeader(conversion, &relay);  // the converter's thread does not run yet: the relay is this thread's
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;
     std::thread converter([&] {

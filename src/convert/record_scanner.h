@@ -58,8 +58,9 @@ struct Conversion {
 // feed ends the header wherever it stands, inside double quotes with -q too, as it ends every
 // record; with -q and --cell-breaks the header is the first record, its line feeds inside
 // double quotes and all. Call it before any byte is taken from the input; without --header it
-// does nothing.
-void skipHeader(Conversion& conversion);
+// does nothing. With an observer, a character inside the header that stops the decoding of
+// UTF-8 input is reported to it as an error, and the header is skipped behind it.
+void skipHeader(Conversion& conversion, ConversionObserver* observer = nullptr);
 
 // Converts the input to its end, or to the first error, which it returns (a read or write
 // failure of the streams, a field too long, too many fields). With an observer, errors are
