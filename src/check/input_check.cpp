@@ -162,6 +162,7 @@ void InputCheck::watch() {
 }
 
 void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
+  if (!bomNoted_) reportDroppedBom();
   CheckFinding f;
   f.line = line;
   if (index >= 0) {
@@ -170,7 +171,6 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   }
   f.details = std::move(details);
   anyFinding_ = true;
-  if (!bomNoted_) reportDroppedBom();
   if (!holding_) {
     report_.finding(f);
     return;
@@ -182,13 +182,17 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
 }
 
 // The decoder drops the mark at the data's very start, before the first event that a finding
-// comes from, and never changes its note of it after: it is read here without a race.
+// comes from, and never changes its note of it after: it is read here without a race. Only
+// decoded input has a decoder, and its findings are never held.
 void InputCheck::reportDroppedBom() {
   bomNoted_ = true;
   const Utf8Decoder* decoder = input_.decoder();
-  if (decoder != nullptr && decoder->droppedByteOrderMark() && tally_.take(kindOf<BomDropped>)) {
-    report(1, -1, BomDropped{});
-  }
+  if (decoder == nullptr || !decoder->droppedByteOrderMark() || !tally_.take(kindOf<BomDropped>)) return;
+  CheckFinding f;
+  f.line = 1;
+  f.details = BomDropped{};
+  anyFinding_ = true;
+  report_.finding(f);
 }
 
 void InputCheck::releaseHeld() {
