@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ class KeptReport final : public Report {
   void beginInput(const char*, const Settings&) override {}
   void finding(const CheckFinding& finding) override {
     findings.push_back(finding);
+    if (finding.is<Utf8>()) readsAsUtf8 = true;
     if (finding.is<Cut>() || finding.is<CutSplit>() || finding.is<NumberCut>()) {
       cuts.insert({finding.line, finding.item});
     }
@@ -42,6 +44,7 @@ class KeptReport final : public Report {
   std::vector<ShownRecord> records;
   std::vector<CheckFinding> findings;
   std::set<std::pair<std::int32_t, std::int32_t>> cuts;  // line, item
+  bool readsAsUtf8 = false;  // the input does: cuts of its bytes beyond ASCII are left out
 
  private:
   MessageForm encoding() const override { return MessageForm::Utf8; }
@@ -161,10 +164,13 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   DroppedNotices notices;
   ConversionSink sink{dropped, notices};
   Conversion conversion{settings, again, sink};
-  skipHeader(conversion);
+  skipHeader(conversion, &log);
   convertRecords(conversion, &log);
   for (const FieldLog::Field& field : log.fields) {
     if (field.index >= settings.table.count) continue;  // an empty table: only tavrenso's error
+    if (report.readsAsUtf8 && std::any_of(field.bytes.begin(), field.bytes.end(), [](char b) { return (b & 0x80) != 0; })) {
+      continue;  // bytes of UTF-8 read as Shift-JIS
+    }
     const ItemDef& def = settings.table.entries[static_cast<std::size_t>(field.index)];
     const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
     const bool cut = writtenTextLength(def, field.bytes) > width;

@@ -155,7 +155,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     summary.stops = true;
     outcome.tavrensoStatus = 1;
   } else {
-    input = std::make_unique<InputCheck>(settings, report, tally, options.show, subject.inputName);
+    input = std::make_unique<InputCheck>(settings, *subject.input, report, tally, options.show);
     if (options.show > 0) {
       report.beginRecords(options.show);
       report.hold();
@@ -170,7 +170,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
     if (settings.longOptions.fromUtf8) subject.input->decodeUtf8();
-    skipHeader(conversion);
+    skipHeader(conversion, &relay);  // the converter's thread does not run yet: the relay is this thread's
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;
     std::thread converter([&] {

@@ -35,6 +35,21 @@ std::string hexBytes(const std::string& bytes) {
   return out;
 }
 
+std::string characterText(char32_t c) {
+  std::string out;
+  appendUtf8(out, c);
+  return out;
+}
+
+std::string codePointText(char32_t c) {
+  static constexpr char kUpperHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (auto value = static_cast<std::uint32_t>(c); value != 0 || digits.size() < 4; value >>= 4) {
+    digits.insert(digits.begin(), kUpperHex[value & 15]);
+  }
+  return "U+" + digits;
+}
+
 std::string readable(const std::string& cp932) {
   std::string out;
   const auto* text = reinterpret_cast<const unsigned char*>(cp932.data());
@@ -109,6 +124,15 @@ void JsonKeys::strings(const char* key, const std::vector<std::string>& utf8) {
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (i > 0) object_ += ',';
     object_ += jsonString(utf8[i]);
+  }
+  object_ += "]";
+}
+
+void JsonKeys::numbers(const char* key, const std::vector<std::int64_t>& values) {
+  object_ += ",\"" + std::string(key) + "\":[";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) object_ += ',';
+    object_ += check::number(values[i]);
   }
   object_ += "]";
 }

@@ -36,6 +36,10 @@ std::string counted(std::uint64_t n, const Noun& noun, bool ja);
 // Bytes as "82 a0 82".
 std::string hexBytes(const std::string& bytes);
 
+// A character of UTF-8 input: as text, and its code point as "U+1F600".
+std::string characterText(char32_t c);
+std::string codePointText(char32_t c);
+
 // Bytes of the data for a person to read: decoded from code page 932 (U+FFFD where a byte
 // is no character), control bytes as \t, \n or \xNN.
 std::string readable(const std::string& cp932);
@@ -60,6 +64,7 @@ class JsonKeys {
   void number(const char* key, std::int64_t n);
   void string(const char* key, const std::string& utf8);
   void strings(const char* key, const std::vector<std::string>& utf8);
+  void numbers(const char* key, const std::vector<std::int64_t>& values);
   // Bytes of the data twice: decoded (each byte that is no character as U+FFFD) under key,
   // as hex under key-hex.
   void data(const char* key, const std::string& cp932);

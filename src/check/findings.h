@@ -245,6 +245,27 @@ struct Error {
   }
 };
 
+// With --from utf-8, each character that stops the decoding where it stands: tavrenso stops at
+// the first, the check lists them all.
+struct NoCp932Form {
+  static constexpr KindInfo kInfo{"no-cp932-form", Section::Input, true, txt::kLabelNoCp932Form};
+  char32_t codePoint = 0;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kNoCp932Form, ja, {characterText(codePoint), codePointText(codePoint)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.string("character", characterText(codePoint));
+    keys.string("code-point", codePointText(codePoint));
+  }
+};
+
+struct InvalidUtf8 {
+  static constexpr KindInfo kInfo{"invalid-utf-8", Section::Input, true, txt::kLabelInvalidUtf8};
+  std::string sequence;  // its bytes as they stand in the input
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kInvalidUtf8, ja, {hexBytes(sequence)}); }
+  void json(JsonKeys& keys) const { keys.string("sequence-hex", hexBytes(sequence)); }
+};
+
 // Counted, never listed: the summary says what it means.
 struct ShortLine {
   static constexpr KindInfo kInfo{"short-line", Section::Input, true, txt::kLabelShortLine};
@@ -255,6 +276,31 @@ struct ShortLine {
 struct NoLineFeed {
   static constexpr KindInfo kInfo{"no-line-feed", Section::Input, false, txt::kLabelNoLineFeed};
   std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kNoLineFeed, ja); }
+  void json(JsonKeys&) const {}
+};
+
+// With --from utf-8, what the decoding changes without losing it: one finding per character
+// written as its neighbour, with how often; the byte order mark dropped.
+struct Neighbour {
+  static constexpr KindInfo kInfo{"neighbour", Section::Input, false, txt::kLabelNeighbour};
+  char32_t codePoint = 0;
+  std::string written;  // the neighbour's code, as tavrenso writes it
+  std::int64_t count = 0;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kNeighbour, ja,
+                {characterText(codePoint), codePointText(codePoint), readable(written), hexBytes(written), number(count)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.string("character", characterText(codePoint));
+    keys.string("code-point", codePointText(codePoint));
+    keys.data("written", written);
+    keys.number("count", count);
+  }
+};
+
+struct BomDropped {
+  static constexpr KindInfo kInfo{"bom-dropped", Section::Input, false, txt::kLabelBomDropped};
+  std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kBomDropped, ja); }
   void json(JsonKeys&) const {}
 };
 
@@ -288,20 +334,35 @@ struct NotShiftJis {
 
 struct Utf8 {
   static constexpr KindInfo kInfo{"utf-8", Section::Trap, true, txt::kLabelUtf8};
+  struct Character {
+    char32_t codePoint = 0;
+    std::int32_t line = 0;
+  };
   std::int64_t withoutCp932Form = 0;
   bool byteOrderMark = false;
-  std::vector<std::string> characters;  // UTF-8, the first few without a CP932 form
-  std::string inputName;
+  std::vector<Character> characters;  // the first few without a CP932 form
   std::string describe(const FindingPlace&, bool ja) const {
     std::string listed;
-    for (const std::string& character : characters) listed += (listed.empty() ? "" : " ") + character;
+    for (const Character& c : characters) {
+      if (!listed.empty()) listed += ja ? "\xe3\x80\x81" : ", ";  // 、
+      listed += fill(txt::kCharacterAtLine, ja, {characterText(c.codePoint), number(std::int64_t{c.line})});
+    }
     const std::string bom = byteOrderMark ? fill(txt::kUtf8Bom, ja) : std::string();
     const std::string forms = withoutCp932Form == 0 ? fill(txt::kUtf8AllFit, ja)
                                                     : fill(txt::kUtf8NoForm, ja, {number(withoutCp932Form), listed});
-    return fill(txt::kUtf8, ja, {nameText(inputName.c_str()), bom, forms});
+    return fill(txt::kUtf8, ja, {bom, forms});
   }
   void json(JsonKeys& keys) const {
-    keys.strings("characters", characters);
+    std::vector<std::string> texts, codePoints;
+    std::vector<std::int64_t> lines;
+    for (const Character& c : characters) {
+      texts.push_back(characterText(c.codePoint));
+      codePoints.push_back(codePointText(c.codePoint));
+      lines.push_back(c.line);
+    }
+    keys.strings("characters", texts);
+    keys.strings("code-points", codePoints);
+    keys.numbers("lines", lines);
     keys.number("without-cp932-form", withoutCp932Form);
     keys.number("byte-order-mark", byteOrderMark ? 1 : 0);
   }
@@ -400,7 +461,8 @@ struct HintHeader {
 // Every kind, in the order of the report's counts.
 using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
-                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, ShortLine, NoLineFeed,
+                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoCp932Form, InvalidUtf8, ShortLine, NoLineFeed,
+                 Neighbour, BomDropped,
                  Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;
 

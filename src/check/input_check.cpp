@@ -22,6 +22,8 @@ namespace {
 constexpr std::int32_t kShownWidthLimit = 4096;
 // How many characters without a code page 932 form a UTF-8 finding names.
 constexpr std::size_t kNamedWithoutForm = 10;
+// How many findings are held at most while the input may read as UTF-8.
+constexpr std::size_t kHeldFindings = 100000;
 
 class NoNotices final : public NoticeSink {
  public:
@@ -69,6 +71,36 @@ ByteClasses classify(const unsigned char* text, std::size_t length) {
 
 bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
+bool beyondAscii(const unsigned char* text, std::size_t length) {
+  return std::any_of(text, text + length, [](unsigned char b) { return b >= 0x80; });
+}
+
+bool startsWithBom(const std::string& field) { return field.starts_with("\xef\xbb\xbf"); }
+
+// Of input that reads as UTF-8, what only describes its bytes read as Shift-JIS: they are
+// no Shift-JIS, a byte order mark in item 1, or a field beyond ASCII that a width cuts or an
+// X item scrubs, at lengths that UTF-8 read as UTF-8 does not have.
+bool describesMisreadBytes(const CheckFinding& f) {
+  const auto field = [](const std::string& bytes) {
+    return beyondAscii(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  };
+  if (f.is<NotShiftJis>() || f.is<Bom>()) return true;
+  if (const auto* stray = std::get_if<StrayQuote>(&f.details)) return startsWithBom(stray->field);  // the quote after it
+  if (const auto* cut = std::get_if<Cut>(&f.details)) return field(cut->field);
+  if (const auto* split = std::get_if<CutSplit>(&f.details)) return field(split->field);
+  if (const auto* number = std::get_if<NumberCut>(&f.details)) return field(number->field);
+  if (const auto* scrub = std::get_if<Scrub>(&f.details)) return field(scrub->field);
+  return false;
+}
+
+// The bytes of bytesAsNumber.
+std::string numberAsBytes(std::int64_t number) {
+  std::string bytes;
+  const auto count = std::min<std::int64_t>(number >> 32, 4);
+  for (std::int64_t i = 0; i < count; ++i) bytes += static_cast<char>((number >> (24 - 8 * i)) & 0xFF);
+  return bytes;
+}
+
 bool allDigits(const unsigned char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     if (!isDigit(text[i])) return false;
@@ -99,13 +131,15 @@ char32_t utf8At(const unsigned char* text, std::size_t& size) {
 
 }  // namespace
 
-InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords,
-                       const char* inputName)
+InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally,
+                       std::uint64_t showRecords)
     : settings_(settings),
       table_(settings.table),
+      input_(input),
       report_(report),
       tally_(tally),
-      inputName_(inputName),
+      utf8Possible_(!settings.longOptions.fromUtf8),  // decoded input is code page 932
+      holding_(utf8Possible_),
       tabHint_(settings.delimiter == ','),
       headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
@@ -128,6 +162,7 @@ void InputCheck::watch() {
 }
 
 void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
+  if (!bomNoted_) reportDroppedBom();
   CheckFinding f;
   f.line = line;
   if (index >= 0) {
@@ -136,7 +171,41 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   }
   f.details = std::move(details);
   anyFinding_ = true;
+  if (!holding_) {
+    report_.finding(f);
+    return;
+  }
+  held_.push_back(std::move(f));
+  // So many findings (--max 0 on a large input that is ASCII so far) are let go: a UTF-8
+  // input then has its finding where it falls, and every other one too.
+  if (held_.size() > kHeldFindings) releaseHeld();
+}
+
+// The decoder drops the mark at the data's very start, before the first event that a finding
+// comes from, and never changes its note of it after: it is read here without a race. Only
+// decoded input has a decoder, and its findings are never held.
+void InputCheck::reportDroppedBom() {
+  bomNoted_ = true;
+  const Utf8Decoder* decoder = input_.decoder();
+  if (decoder == nullptr || !decoder->droppedByteOrderMark() || !tally_.take(kindOf<BomDropped>)) return;
+  CheckFinding f;
+  f.line = 1;
+  f.details = BomDropped{};
+  anyFinding_ = true;
   report_.finding(f);
+}
+
+void InputCheck::releaseHeld() {
+  holding_ = false;
+  for (const CheckFinding& f : held_) report_.finding(f);
+  held_.clear();
+  held_.shrink_to_fit();
+}
+
+void InputCheck::countMisread(Kind kind, int index, const unsigned char* field, std::size_t length) {
+  if (!holding_ || !beyondAscii(field, length)) return;
+  ++misread_[kind];
+  if (kind != kindOf<Scrub>) ++misreadCuts_[static_cast<std::size_t>(index)];
 }
 
 // ---------------------------------------------------------------------------- fields
@@ -210,7 +279,9 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
     if (length >= 3 && std::memcmp(text, "\xef\xbb\xbf", 3) == 0) {
       bom_ = true;
       skip = 3;
-      if (tally_.take(kindOf<Bom>)) report(line, index, Bom{});
+      const bool listed = tally_.take(kindOf<Bom>);
+      if (holding_) ++misread_[kindOf<Bom>];
+      if (listed) report(line, index, Bom{});
     }
   }
   singles_ = classes.ascii ? length : checkEncoding(line, index, text, length, skip);
@@ -234,7 +305,9 @@ void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* fie
   const bool split = kept < width;
   const bool numeric = types_[static_cast<std::size_t>(index)]->numeric;
   const Kind kind = split ? kindOf<CutSplit> : numeric ? kindOf<NumberCut> : kindOf<Cut>;
-  if (!tally_.take(kind)) return;
+  const bool listed = tally_.take(kind);
+  countMisread(kind, index, field, length);
+  if (!listed) return;
   const CutBytes counts{static_cast<std::int64_t>(textLength), static_cast<std::int64_t>(length),
                         static_cast<std::int64_t>(split ? width : kept)};  // the width the item really has
   std::string fieldBytes = bytesOf(field, length);
@@ -298,7 +371,10 @@ void InputCheck::scrubbed() {
   const int index = pendingXIndex_;
   pendingXIndex_ = -1;
   watch();
-  if (pendingXNotices_ == 0 || !tally_.take(kindOf<Scrub>)) return;
+  if (pendingXNotices_ == 0) return;
+  const bool listed = tally_.take(kindOf<Scrub>);
+  countMisread(kindOf<Scrub>, index, pendingX_.data(), pendingXLength_);
+  if (!listed) return;
   unsigned char converted[kFieldBufferSize];
   const std::size_t length = toHalfWidthKatakana(pendingX_.data(), pendingXLength_, converted);
   std::vector<std::string> characters;
@@ -329,8 +405,11 @@ void InputCheck::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
 void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
   const bool ours = line == strayLine_ && index == strayIndex_;
   strayIndex_ = -1;
-  if (!ours || index >= table_.count || !tally_.take(kindOf<StrayQuote>)) return;
-  report(line, index, StrayQuote{strayOpens_, strayCount_, bytesOf(text, length)});
+  if (!ours || index >= table_.count) return;
+  const bool listed = tally_.take(kindOf<StrayQuote>);
+  std::string field = bytesOf(text, length);
+  if (holding_ && startsWithBom(field)) ++misread_[kindOf<StrayQuote>];
+  if (listed) report(line, index, StrayQuote{strayOpens_, strayCount_, std::move(field)});
 }
 
 void InputCheck::notice(std::int32_t line, std::int32_t item) {
@@ -343,7 +422,7 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 // form's length.
 std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                       std::size_t skip) {
-  if (utf8Possible_) checkUtf8(text, length);
+  if (utf8Possible_) checkUtf8(line, text, length, skip);
   std::size_t bad = 0;
   std::size_t first = 0;
   std::size_t firstSize = 1;
@@ -380,7 +459,10 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
     }
     i += size;
   }
-  if (bad == 0 || !tally_.take(kindOf<NotShiftJis>)) return singles;
+  if (bad == 0) return singles;
+  const bool listed = tally_.take(kindOf<NotShiftJis>);
+  if (holding_) ++misread_[kindOf<NotShiftJis>];
+  if (!listed) return singles;
   report(line, index,
          NotShiftJis{what, static_cast<std::int64_t>(first + 1), static_cast<std::int64_t>(bad - 1),
                      bytesOf(text + first, firstSize), bytesOf(text, length)});
@@ -388,25 +470,24 @@ std::size_t InputCheck::checkEncoding(std::int32_t line, int index, const unsign
 }
 
 // A multi-byte UTF-8 sequence never holds a delimiter, a quote or a line feed, so the
-// fields are UTF-8 exactly when the whole input is.
-void InputCheck::checkUtf8(const unsigned char* text, std::size_t length) {
+// fields are UTF-8 exactly when the whole input is. skip: a byte order mark at the start,
+// which --from utf-8 drops; anywhere else U+FEFF has no form.
+void InputCheck::checkUtf8(std::int32_t line, const unsigned char* text, std::size_t length, std::size_t skip) {
   bool nonAscii = false;
   if (!isUtf8(text, length, nonAscii)) {
     utf8Possible_ = false;
+    if (holding_) releaseHeld();
     return;
   }
   if (!nonAscii) return;
   utf8NonAscii_ = true;
-  for (std::size_t i = 0; i < length;) {
+  for (std::size_t i = skip; i < length;) {
     std::size_t size = 1;
     const char32_t c = utf8At(text + i, size);
     i += size;
-    if (c == 0xFEFF || hasCp932Form(c)) continue;  // the byte order mark is removed first
-    const std::string character(reinterpret_cast<const char*>(text + i - size), size);
-    if (std::find(withoutCp932List_.begin(), withoutCp932List_.end(), character) != withoutCp932List_.end()) continue;
-    ++withoutCp932Form_;
-    if (withoutCp932Form_ > kNamedWithoutForm) continue;
-    withoutCp932List_.push_back(character);
+    // As --from utf-8 decodes: a neighbour has a form too.
+    if (c < 0x80 || cp932Entry(c) != kNoCp932Form) continue;
+    if (withoutCp932Form_++ < kNamedWithoutForm) withoutCp932List_.push_back({c, line});
   }
 }
 
@@ -447,7 +528,8 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   const bool empty = fields == 1 && lastFieldLength_ == 0;
   for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
   if (fields < table_.count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
-  if (empty && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
+  // A line of nothing but characters that stop the decoding is empty only as the check reads on.
+  if (empty && line != decodingStopLine_ && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
   if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
   hintsAtRecordEnd(line, fields);
   if (showRecords_ > shown_ && !stopped_) showRecordEnd(line, fields);
@@ -456,7 +538,10 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
 
 void InputCheck::error(const Finding& finding, std::uint64_t position) {
   scrubbed();
-  strayIndex_ = -1;  // the field never reaches its writer
+  // A character that stops the decoding is behind the scan, which goes on: the field reaches
+  // its writer all the same. Any other error ends the field.
+  const bool decoding = finding.message == &msg::kNoCodeForCharacter || finding.message == &msg::kInvalidUtf8;
+  if (!decoding) strayIndex_ = -1;
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
   const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
@@ -476,11 +561,26 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   } else {
     stop.again = true;
   }
-  if (tally_.take(kindOf<Error>)) report(static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1, stop);
+  const int index = pastTable ? -1 : finding.item - 1;
+  // Each character that stops the decoding is a finding of its own kind: the first is
+  // tavrenso's stop too.
+  if ((!decoding || !stop.again) && tally_.take(kindOf<Error>)) report(static_cast<std::int32_t>(finding.line), index, stop);
+  if (decoding) decodingStop(finding, index);
+}
+
+void InputCheck::decodingStop(const Finding& finding, int index) {
+  const auto line = static_cast<std::int32_t>(finding.line);
+  decodingStopLine_ = line;
+  if (finding.message == &msg::kNoCodeForCharacter) {
+    if (tally_.take(kindOf<NoCp932Form>)) report(line, index, NoCp932Form{static_cast<char32_t>(finding.number)});
+  } else if (tally_.take(kindOf<InvalidUtf8>)) {
+    report(line, index, InvalidUtf8{numberAsBytes(finding.number)});
+  }
 }
 
 void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
   scrubbed();
+  if (!bomNoted_) reportDroppedBom();
   bytesAtEnd_ = position;
   if (showRecords_ > shown_) {
     report_.recordsDone(shown_);
@@ -498,8 +598,36 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
     }
   }
   if (!ctrlZ && !lastHadLineFeed_ && tally_.take(kindOf<NoLineFeed>)) report(lastLine_, -1, NoLineFeed{});
-  if (utf8Possible_ && utf8NonAscii_ && tally_.take(kindOf<Utf8>)) {
-    report(0, -1, Utf8{static_cast<std::int64_t>(withoutCp932Form_), bom_, withoutCp932List_, inputName_});
+  if (const Utf8Decoder* decoder = input_.decoder()) {
+    for (std::size_t n = 0; n < kCp932NeighbourCount; ++n) {
+      const std::uint64_t count = decoder->neighbourCounts()[n];
+      if (count == 0 || !tally_.take(kindOf<Neighbour>)) continue;
+      const std::uint16_t code = kCp932Neighbours[n].code;
+      std::string written;
+      if (code >= 0x100) written += static_cast<char>(code >> 8);
+      written += static_cast<char>(code & 0xFF);
+      report(0, -1, Neighbour{kCp932Neighbours[n].codePoint, written, static_cast<std::int64_t>(count)});
+    }
+  }
+  const bool utf8 = utf8Possible_ && utf8NonAscii_;
+  const auto utf8Finding = [&] {
+    if (tally_.take(kindOf<Utf8>)) report(0, -1, Utf8{static_cast<std::int64_t>(withoutCp932Form_), bom_, withoutCp932List_});
+  };
+  if (holding_ && utf8) {
+    // Said first, and what it makes moot left out, in the counts too.
+    std::vector<CheckFinding> held;
+    held.swap(held_);
+    holding_ = false;
+    utf8Finding();
+    for (const CheckFinding& f : held) {
+      if (!describesMisreadBytes(f)) report_.finding(f);
+    }
+    for (int k = 0; k < kKinds; ++k) tally_.remove(static_cast<Kind>(k), misread_[static_cast<std::size_t>(k)]);
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].cuts -= misreadCuts_[i];
+    anyFinding_ = true;
+  } else {
+    if (holding_) releaseHeld();
+    if (utf8) utf8Finding();
   }
   if (tabHint_ && tabLines_ > 0 && tally_.take(kindOf<HintTab>)) report(0, -1, HintTab{});
   if (!settings_.quoted && quotedLooking_ > 0 && tally_.take(kindOf<HintQuote>)) {

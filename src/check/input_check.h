@@ -27,6 +27,7 @@ class Tally {
     return max_ == 0 || seen <= max_;
   }
   void add(Kind kind, std::uint64_t count) { counts_[kind] += count; }
+  void remove(Kind kind, std::uint64_t count) { counts_[kind] -= count; }
   const std::array<std::uint64_t, kKinds>& counts() const { return counts_; }
   std::uint64_t max() const { return max_; }
 
@@ -43,7 +44,8 @@ struct ByteClasses {
 
 class InputCheck final : public RelayListener {
  public:
-  InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords, const char* inputName);
+  // input: read as the conversion reads it, for what its decoder of UTF-8 counts.
+  InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally, std::uint64_t showRecords);
 
   void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override;
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
@@ -66,6 +68,12 @@ class InputCheck final : public RelayListener {
  private:
   // index: the item's, or -1 for a finding of the line or the input.
   void report(std::int32_t line, int index, FindingDetails details);
+  void reportDroppedBom();
+  void decodingStop(const Finding& finding, int index);
+  // Findings kept while the input may still read as UTF-8, and let go in order once it cannot.
+  void releaseHeld();
+  // Counts a finding that only describes bytes of UTF-8 read as Shift-JIS, once tallied.
+  void countMisread(Kind kind, int index, const unsigned char* field, std::size_t length);
   // Kept out of field(), whose plain path then saves and restores next to no registers,
   // a large part of its cost per field otherwise (bench/README.md).
   [[gnu::noinline]] void fullField(std::int32_t line, int index, const unsigned char* text, std::size_t length,
@@ -76,7 +84,7 @@ class InputCheck final : public RelayListener {
   // skip: bytes at the start that are known already (a byte order mark).
   std::size_t checkEncoding(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                             std::size_t skip);
-  void checkUtf8(const unsigned char* text, std::size_t length);
+  void checkUtf8(std::int32_t line, const unsigned char* text, std::size_t length, std::size_t skip);
   void checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
                 const unsigned char* text, std::size_t textLength, Cut::Form form);
   void checkNumber(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
@@ -92,9 +100,9 @@ class InputCheck final : public RelayListener {
 
   const Settings& settings_;
   const ItemTable& table_;
+  const TextReader& input_;
   Report& report_;
   Tally& tally_;
-  const char* inputName_;
   std::array<ItemSummary, kMaxItems> items_{};
   // What the plain path of field() needs of each item.
   struct PlainItem {
@@ -134,12 +142,19 @@ class InputCheck final : public RelayListener {
   bool strayOpens_ = false;
   std::int64_t strayCount_ = 0;
 
-  // Is the input UTF-8 after all?
-  bool utf8Possible_ = true;
+  // Is the input UTF-8 after all? Until it cannot be, the findings are held: when it is, the
+  // report says so first and leaves out those that only describe its bytes misread.
+  bool utf8Possible_;
   bool utf8NonAscii_ = false;
   bool bom_ = false;
   std::uint64_t withoutCp932Form_ = 0;
-  std::vector<std::string> withoutCp932List_;  // UTF-8, the first few
+  std::vector<Utf8::Character> withoutCp932List_;  // the first few
+  bool holding_;
+  std::vector<CheckFinding> held_;
+  std::array<std::uint64_t, kKinds> misread_{};          // tallied findings of misread bytes, by kind
+  std::array<std::uint64_t, kMaxItems> misreadCuts_{};  // ... and the cuts among them, by item
+  std::int32_t decodingStopLine_ = 0;  // the line of the last character that stopped the decoding
+  bool bomNoted_ = false;  // --from utf-8: the dropped byte order mark is told before any finding
 
   // Hints.
   bool tabHint_ = true;

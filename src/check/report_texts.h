@@ -570,6 +570,45 @@ inline constexpr Text kStopsHereToo = {
     "\xe3\x81\x93\xe3\x81\x93\xe3\x81\xa7\xe3\x82\x82 tavrenso \xe3\x81\xaf\xe6\xad\xa2"
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {1}\n"};
 
+// kNoCp932Form: a character that code page 932 cannot write: the character, its code point
+// en: "{1}" ({2}) has no CP932 form: tavrenso stops at it
+// ja: 「{1}」({2}) は CP932 にない文字です。tavrenso はここで止まります
+inline constexpr Text kNoCp932Form = {
+    "\"{1}\" ({2}) has no CP932 form: tavrenso stops at it\n",
+    "\xe3\x80\x8c{1}\xe3\x80\x8d({2}) \xe3\x81\xaf CP932 \xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84"
+    "\xe6\x96\x87\xe5\xad\x97\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82tavrenso \xe3\x81\xaf"
+    "\xe3\x81\x93\xe3\x81\x93\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
+    "\xe3\x81\x99\n"};
+
+// kInvalidUtf8: bytes that are no UTF-8 character; {1} their hex
+// en: the bytes {1} are no UTF-8 character: tavrenso stops at them
+// ja: {1} は UTF-8 の文字ではありません。tavrenso はここで止まります
+inline constexpr Text kInvalidUtf8 = {
+    "the bytes {1} are no UTF-8 character: tavrenso stops at them\n",
+    "{1} \xe3\x81\xaf UTF-8 \xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x81\xa7\xe3\x81\xaf"
+    "\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82tavrenso "
+    "\xe3\x81\xaf\xe3\x81\x93\xe3\x81\x93\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
+    "\xe3\x81\xbe\xe3\x81\x99\n"};
+
+// kNeighbour: a character written as its CP932 neighbour: the character, its code point, the neighbour, its hex, how often
+// en: "{1}" ({2}) ×{5}: written as its CP932 neighbour "{3}" ({4})
+// ja: 「{1}」({2}) ×{5}: CP932 で近い文字「{3}」({4}) として書かれます
+inline constexpr Text kNeighbour = {
+    "\"{1}\" ({2}) \xc3\x97{5}: written as its CP932 neighbour \"{3}\" ({4})\n",
+    "\xe3\x80\x8c{1}\xe3\x80\x8d({2}) \xc3\x97{5}: CP932 \xe3\x81\xa7\xe8\xbf\x91\xe3\x81\x84"
+    "\xe6\x96\x87\xe5\xad\x97\xe3\x80\x8c{3}\xe3\x80\x8d({4}) \xe3\x81\xa8\xe3\x81\x97"
+    "\xe3\x81\xa6\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99\n"};
+
+// kBomDropped: the byte order mark at the start, dropped
+// en: the input starts with a byte order mark (EF BB BF): --from utf-8 drops it
+// ja: 入力の先頭に BOM (EF BB BF) があります。--from utf-8 はこれを読み飛ばします
+inline constexpr Text kBomDropped = {
+    "the input starts with a byte order mark (EF BB BF): --from utf-8 drops it\n",
+    "\xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\xae\xe5\x85\x88\xe9\xa0\xad\xe3\x81\xab BOM (EF BB BF) "
+    "\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82--from utf-8 "
+    "\xe3\x81\xaf\xe3\x81\x93\xe3\x82\x8c\xe3\x82\x92\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b"
+    "\xe3\x81\xb0\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\n"};
+
 // kBom: a byte order mark at the start
 // en: the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1
 // ja: 入力の先頭に UTF-8 の BOM (EF BB BF) があり、項目 1 の一部になります
@@ -618,35 +657,39 @@ inline constexpr Text kMoreInField = {
     "\xe3\x80\x82\xe3\x81\x93\xe3\x81\xae\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xab\xe3\x81\x82"
     "\xe3\x81\xa8 {1} \xe3\x81\x8b\xe6\x89\x80"};
 
-// kUtf8: input that reads as UTF-8: the input's name, the byte order mark's note, the characters' note
+// kUtf8: input that reads as UTF-8: the byte order mark's note, the characters' note
 // en: the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.
-// en:     Convert it first:  iconv -f UTF-8 -t CP932 {1} > converted.csv
-// en:     {2}{3}
+// en:     Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.
+// en:     {1}{2}
 // ja: 入力は Shift-JIS ではなく UTF-8 と読めます。tavrenso はそのバイトをそのまま書きます。
-// ja:     先に変換してください:  iconv -f UTF-8 -t CP932 {1} > converted.csv
-// ja:     {2}{3}
+// ja:     tavrenso のオプションに --from utf-8 を加えてください (このチェックにも)。入力を UTF-8 として読みます。
+// ja:     {1}{2}
 inline constexpr Text kUtf8 = {
     "the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n"
-    "    Convert it first:  iconv -f UTF-8 -t CP932 {1} > converted.csv\n"
-    "    {2}{3}\n",
+    "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as"
+    " UTF-8.\n"
+    "    {1}{2}\n",
     "\xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\xaf Shift-JIS \xe3\x81\xa7\xe3\x81\xaf\xe3\x81\xaa"
     "\xe3\x81\x8f UTF-8 \xe3\x81\xa8\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82t"
     "avrenso \xe3\x81\xaf\xe3\x81\x9d\xe3\x81\xae\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88\xe3\x82\x92"
     "\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe6\x9b\xb8\xe3\x81\x8d\xe3\x81\xbe"
     "\xe3\x81\x99\xe3\x80\x82\n"
-    "    \xe5\x85\x88\xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\xa6\xe3\x81\x8f"
-    "\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84:  iconv -f UTF-8 -t CP932 {1} > converted.csv\n"
-    "    {2}{3}\n"};
+    "    tavrenso \xe3\x81\xae\xe3\x82\xaa\xe3\x83\x97\xe3\x82\xb7\xe3\x83\xa7\xe3\x83\xb3"
+    "\xe3\x81\xab --from utf-8 \xe3\x82\x92\xe5\x8a\xa0\xe3\x81\x88\xe3\x81\xa6\xe3\x81\x8f"
+    "\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84 (\xe3\x81\x93\xe3\x81\xae\xe3\x83\x81\xe3\x82\xa7"
+    "\xe3\x83\x83\xe3\x82\xaf\xe3\x81\xab\xe3\x82\x82)\xe3\x80\x82\xe5\x85\xa5\xe5\x8a\x9b"
+    "\xe3\x82\x92 UTF-8 \xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\xbe"
+    "\xe3\x81\x99\xe3\x80\x82\n"
+    "    {1}{2}\n"};
 
 // kUtf8Bom: the UTF-8 input starts with a byte order mark
-// en: Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it).\s\c
-// ja: BOM は先に取り除いてください: sed '1s/^\\xEF\\xBB\\xBF//' (iconv は BOM を変換できません)。\c
+// en: The byte order mark at its start is then dropped.\s\c
+// ja: 先頭の BOM はそのとき読み飛ばされます。\c
 inline constexpr Text kUtf8Bom = {
-    "Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it). ",
-    "BOM \xe3\x81\xaf\xe5\x85\x88\xe3\x81\xab\xe5\x8f\x96\xe3\x82\x8a\xe9\x99\xa4\xe3\x81\x84"
-    "\xe3\x81\xa6\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84: sed '1s/^\\xEF\\xBB\\xBF//' (i"
-    "conv \xe3\x81\xaf BOM \xe3\x82\x92\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d"
-    "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93)\xe3\x80\x82"};
+    "The byte order mark at its start is then dropped. ",
+    "\xe5\x85\x88\xe9\xa0\xad\xe3\x81\xae BOM \xe3\x81\xaf\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xa8"
+    "\xe3\x81\x8d\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0\xe3\x81\x95\xe3\x82\x8c"
+    "\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"};
 
 // kUtf8AllFit: every UTF-8 character has a CP932 form
 // en: Every character has a CP932 form.\c
@@ -656,15 +699,20 @@ inline constexpr Text kUtf8AllFit = {
     "\xe3\x81\xa9\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x82\x82 CP932 \xe3\x81\xab\xe5\xa4\x89"
     "\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82"};
 
-// kUtf8NoForm: UTF-8 characters without a CP932 form: how many, the first few
-// en: iconv stops at the first character without a CP932 form; they are ({1}): {2}\c
-// ja: CP932 にない文字が {1} 個あり、iconv は最初の 1 つで止まります: {2}\c
+// kUtf8NoForm: UTF-8 characters without a CP932 form: how many, the first few with their lines
+// en: Characters without a CP932 form: {1}; with it tavrenso stops at the first: {2}\c
+// ja: CP932 にない文字が {1} 個あり、そのとき tavrenso は最初の 1 つで止まります: {2}\c
 inline constexpr Text kUtf8NoForm = {
-    "iconv stops at the first character without a CP932 form; they are ({1}): {2}",
+    "Characters without a CP932 form: {1}; with it tavrenso stops at the first: {2}",
     "CP932 \xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97\xe3\x81\x8c {1} "
-    "\xe5\x80\x8b\xe3\x81\x82\xe3\x82\x8a\xe3\x80\x81iconv \xe3\x81\xaf\xe6\x9c\x80\xe5\x88\x9d"
-    "\xe3\x81\xae 1 \xe3\x81\xa4\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
-    "\xe3\x81\x99: {2}"};
+    "\xe5\x80\x8b\xe3\x81\x82\xe3\x82\x8a\xe3\x80\x81\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xa8"
+    "\xe3\x81\x8d tavrenso \xe3\x81\xaf\xe6\x9c\x80\xe5\x88\x9d\xe3\x81\xae 1 \xe3\x81\xa4"
+    "\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {2}"};
+
+// kCharacterAtLine: a character without a CP932 form in the UTF-8 note: the character, its line
+// en: {1} (line {2})\c
+// ja: {1} ({2} 行目)\c
+inline constexpr Text kCharacterAtLine = {"{1} (line {2})", "{1} ({2} \xe8\xa1\x8c\xe7\x9b\xae)"};
 
 // kOpenQuote: a quoted field open at the line end; {1} the next line
 // en: a quoted field is still open at the line end (a cell with a line break?): tavrenso ends the record here and reads line {1} as a new record; --cell-breaks TEXT continues the field, the line break written as TEXT
@@ -1055,6 +1103,20 @@ inline constexpr Text kLabelNul = {"NUL byte", "NUL"};
 // ja: エラー\c
 inline constexpr Text kLabelError = {"error", "\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc"};
 
+// kLabelNoCp932Form: the label of the kind no-cp932-form in the counts
+// en: no CP932 form\c
+// ja: CP932 にない文字\c
+inline constexpr Text kLabelNoCp932Form = {
+    "no CP932 form",
+    "CP932 \xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97"};
+
+// kLabelInvalidUtf8: the label of the kind invalid-utf-8 in the counts
+// en: invalid UTF-8\c
+// ja: 正しくない UTF-8\c
+inline constexpr Text kLabelInvalidUtf8 = {
+    "invalid UTF-8",
+    "\xe6\xad\xa3\xe3\x81\x97\xe3\x81\x8f\xe3\x81\xaa\xe3\x81\x84 UTF-8"};
+
 // kLabelShortLine: the label of the kind short-line in the counts
 // en: short line\c
 // ja: 値の少ない行\c
@@ -1068,6 +1130,20 @@ inline constexpr Text kLabelShortLine = {
 inline constexpr Text kLabelNoLineFeed = {
     "no final line feed",
     "\xe6\x9c\x80\xe5\xbe\x8c\xe3\x81\xae\xe6\x94\xb9\xe8\xa1\x8c\xe3\x81\xaa\xe3\x81\x97"};
+
+// kLabelNeighbour: the label of the kind neighbour in the counts
+// en: CP932 neighbour\c
+// ja: CP932 で近い文字\c
+inline constexpr Text kLabelNeighbour = {
+    "CP932 neighbour",
+    "CP932 \xe3\x81\xa7\xe8\xbf\x91\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97"};
+
+// kLabelBomDropped: the label of the kind bom-dropped in the counts
+// en: byte order mark dropped\c
+// ja: BOM の読み飛ばし\c
+inline constexpr Text kLabelBomDropped = {
+    "byte order mark dropped",
+    "BOM \xe3\x81\xae\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0\xe3\x81\x97"};
 
 // kLabelBom: the label of the kind bom in the counts
 // en: byte order mark\c

@@ -110,9 +110,6 @@ std::string cp932ToUtf8(const unsigned char* text, std::size_t length);
 // own texts and what cp932ToUtf8 made).
 std::string utf8ToCp932(std::string_view text, std::string_view missing = "?");
 
-// True when code page 932 has a code for c.
-bool hasCp932Form(char32_t c);
-
 // True when text[0..length) is well-formed UTF-8 (shortest forms, no surrogates, at most
 // U+10FFFF). nonAscii tells whether it held a character beyond ASCII.
 bool isUtf8(const unsigned char* text, std::size_t length, bool& nonAscii);

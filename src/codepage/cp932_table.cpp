@@ -2895,8 +2895,6 @@ std::uint16_t ownCode(char32_t c) {
 }
 }  // namespace
 
-bool hasCp932Form(char32_t c) { return c < 0x80 || ownCode(c) != kNoCp932Form; }
-
 std::string utf8ToCp932(std::string_view text, std::string_view missing) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {

@@ -344,7 +344,9 @@ TEST(Utf8, CountsEachNeighbourItWrites) {
     decodeCp932(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), back);
     EXPECT_NE(n.codePoint, back);
     EXPECT_EQ(back < 0x80 ? back : cp932Entry(back), n.code);
-    EXPECT_FALSE(hasCp932Form(n.codePoint)) << "a program's own texts write no neighbour";
+    std::string own;
+    appendUtf8(own, n.codePoint);
+    EXPECT_EQ("?", utf8ToCp932(own)) << "a program's own texts write no neighbour";
   }
 }
 

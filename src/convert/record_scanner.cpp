@@ -46,6 +46,14 @@ unsigned char* recordEnd(unsigned char* p, unsigned char* end, ScanState& state,
   return end;
 }
 
+// The character that ended the input's decoding, as the message that names it.
+Finding decodingFinding(const Utf8Step& stop, std::int32_t line, std::int32_t item) {
+  if (stop.stop == Utf8Stop::NoCp932Form) {
+    return {&msg::kNoCodeForCharacter, line, item, static_cast<std::int64_t>(stop.codePoint)};
+  }
+  return {&msg::kInvalidUtf8, line, item, bytesAsNumber(stop.bytes.data(), stop.byteCount)};
+}
+
 // Thrown to stop a conversion at its first error; convertRecords hands it back as a value.
 struct Stopped {
   Finding finding;
@@ -221,11 +229,14 @@ class RecordScanner {
 
   // The character that ended the input's decoding, named where it stands: after every byte
   // scanned so far, in the line and item that the next byte would have gone to.
-  Finding decodingFinding(const Utf8Step& stop) const {
-    if (stop.stop == Utf8Stop::NoCp932Form) {
-      return {&msg::kNoCodeForCharacter, sink_.lineNumber, itemIndex_ + 1, static_cast<std::int64_t>(stop.codePoint)};
-    }
-    return {&msg::kInvalidUtf8, sink_.lineNumber, itemIndex_ + 1, bytesAsNumber(stop.bytes.data(), stop.byteCount)};
+  Finding decodingFinding(const Utf8Step& stop) const { return tavrenso::decodingFinding(stop, sink_.lineNumber, itemIndex_ + 1); }
+
+  // Observed: the observer hears of the character as of any other error, and the scan goes on
+  // behind it, as if it had not been there.
+  void decodingStopped(const Utf8Step& stop) {
+    const Finding finding = decodingFinding(stop);
+    observer_->error(finding);
+    if (!first_) first_ = finding;
   }
 
  private:
@@ -454,6 +465,15 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
   Finding result;
   try {
     scanAll(scanner, conversion);
+    if constexpr (Observed) {
+      // One pass lists every character that stops the decoding, not only the first.
+      const Conversion rest{conversion.settings, input, conversion.sink};
+      while (!input.failed() && input.decodingStop() != nullptr) {
+        scanner.decodingStopped(*input.decodingStop());
+        input.resumeDecoding();
+        scanAll(scanner, rest);
+      }
+    }
     if (input.failed()) throw Stopped{{&msg::kInputReadFailed, 0, 0, 0, input.name()}};
     if (const Utf8Step* stop = input.decodingStop()) throw Stopped{scanner.decodingFinding(*stop)};
     if (conversion.inputEndsHere) scanner.finish();
@@ -487,18 +507,24 @@ std::uint32_t skipQuotedRecord(TextReader& input, unsigned char delimiter) {
 
 }  // namespace
 
-void skipHeader(Conversion& conversion) {
+void skipHeader(Conversion& conversion, ConversionObserver* observer) {
   const Settings& settings = conversion.settings;
   if (!settings.longOptions.header) return;
   TextReader& input = conversion.input;
   input.keepCarriageReturns();  // as the conversion of the rest of its block will
-  std::uint32_t lines = 0;
-  if (settings.quoted && settings.longOptions.cellBreaks) {
-    lines = skipQuotedRecord(input, settings.delimiter);
-  } else if (input.skipLine()) {
-    lines = 1;
-  }
   ConversionSink& sink = conversion.sink;
+  const auto skip = [&]() -> std::uint32_t {
+    if (settings.quoted && settings.longOptions.cellBreaks) return skipQuotedRecord(input, settings.delimiter);
+    return input.skipLine() ? 1 : 0;
+  };
+  std::uint32_t lines = skip();
+  // Observed: a character that stops the decoding inside the header is an error of its first
+  // item, and the header is skipped to its end behind it, as a scan goes on behind it.
+  while (observer != nullptr && lines == 0 && input.decodingStop() != nullptr) {
+    observer->error(decodingFinding(*input.decodingStop(), sink.lineNumber, 1));
+    input.resumeDecoding();
+    lines = skip();
+  }
   sink.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink.lineNumber) + lines);
 }
 

@@ -58,12 +58,14 @@ struct Conversion {
 // feed ends the header wherever it stands, inside double quotes with -q too, as it ends every
 // record; with -q and --cell-breaks the header is the first record, its line feeds inside
 // double quotes and all. Call it before any byte is taken from the input; without --header it
-// does nothing.
-void skipHeader(Conversion& conversion);
+// does nothing. With an observer, a character inside the header that stops the decoding of
+// UTF-8 input is reported to it as an error, and the header is skipped behind it.
+void skipHeader(Conversion& conversion, ConversionObserver* observer = nullptr);
 
 // Converts the input to its end, or to the first error, which it returns (a read or write
 // failure of the streams, a field too long, too many fields). With an observer, errors are
-// reported to it and the scan goes on; the result is then the first of them. The streams
+// reported to it and the scan goes on (behind a character that stops the decoding of UTF-8
+// input too, as if it had not been there); the result is then the first of them. The streams
 // are left open: what follows an error is the caller's to decide.
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer = nullptr);
 

@@ -119,6 +119,8 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
 void TextReader::decodeUtf8() {
   decoder_ = std::make_unique<Utf8Decoder>();
   raw_ = std::make_unique<unsigned char[]>(blockSize_);
+  rawNext_ = rawEnd_ = 0;
+  rawEnded_ = finished_ = false;
   // The decoded block: as much room as the decoder may write for a raw one, and the slack.
   buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
   next_ = end_ = buffer_.get();
@@ -132,33 +134,37 @@ void TextReader::stopDecoding(const Utf8Step& step) {
 
 // Reads raw bytes until some decode to a byte at least, or the data ends: the data ends at
 // its first Ctrl-Z as ever (a byte that is never part of a longer UTF-8 sequence, so it is
-// looked for before decoding), and at the first character that stops the decoder.
+// looked for before decoding), and at the first character that stops the decoder. What the
+// raw block holds behind that character is kept, for resumeDecoding.
 bool TextReader::readDecodedBlock() {
   unsigned char* begin = buffer_.get();
   next_ = end_ = begin;
   std::size_t written = 0;
-  while (written == 0 && !ended_) {
-    const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
-    if (got < 0) return false;  // a failed read: a sequence it cut is no finding
+  while (written == 0 && !decodingStopped_) {
+    if (rawNext_ == rawEnd_ && !rawEnded_) {
+      const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
+      if (got < 0) return false;  // a failed read: a sequence it cut is no finding
+      rawNext_ = 0;
+      rawEnd_ = got == 0 ? 0 : static_cast<std::size_t>(endAtCtrlZ(raw_.get(), raw_.get() + got) - raw_.get());
+      rawEnded_ = ended_;  // the end of the file, or a Ctrl-Z
+    }
     Utf8Step step;
-    if (got == 0) {
-      step = decoder_->finish(begin);
-    } else {
-      const unsigned char* const rawEnd = endAtCtrlZ(raw_.get(), raw_.get() + got);
-      step = decoder_->convert(raw_.get(), static_cast<std::size_t>(rawEnd - raw_.get()), begin);
-      if (step.stop == Utf8Stop::EndOfBlock && ended_) {
-        const std::size_t before = step.written;
-        step = decoder_->finish(begin + before);
-        step.written += before;
-      }
+    if (rawNext_ != rawEnd_) {
+      step = decoder_->convert(raw_.get() + rawNext_, rawEnd_ - rawNext_, begin);
+      rawNext_ += step.read;
+    }
+    if (step.stop == Utf8Stop::EndOfBlock && rawNext_ == rawEnd_ && rawEnded_) {
+      if (finished_) break;
+      finished_ = true;
+      const std::size_t before = step.written;
+      step = decoder_->finish(begin + before);
+      step.written += before;
     }
     written = step.written;
-    if (step.stop != Utf8Stop::EndOfBlock) {
-      stopDecoding(step);
-      endedAtCtrlZ_ = false;  // the data ended before the Ctrl-Z
-      afterCtrlZ_ = {};
-    }
+    if (step.stop != Utf8Stop::EndOfBlock) stopDecoding(step);
   }
+  // Behind a stop, or with raw bytes still to decode, the data has not ended for refill.
+  ended_ = decodingStopped_ || (rawEnded_ && rawNext_ == rawEnd_ && finished_);
   end_ = keepCarriageReturns_ ? begin + written : dropCarriageReturns(begin, begin + written);
   blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
   return written != 0;

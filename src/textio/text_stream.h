@@ -83,6 +83,14 @@ class TextReader {
   // The character that ended the data, once it has; nullptr while none has (and always
   // without decodeUtf8).
   const Utf8Step* decodingStop() const { return decodingStopped_ ? &decodingStop_ : nullptr; }
+  // Takes up the data again behind the character that ended it, as if it had not been there:
+  // for a program that lists every such character rather than stopping at the first.
+  void resumeDecoding() {
+    decodingStopped_ = false;
+    ended_ = false;
+  }
+  // The decoder, with what it has counted; nullptr without decodeUtf8.
+  const Utf8Decoder* decoder() const { return decoder_.get(); }
   // Ends this reader's data with the stop that ended another's: a chunk of a parallel run
   // that stops where the input's decoding stopped.
   void endWithDecodingStop(const Utf8Step& stop) {
@@ -90,7 +98,7 @@ class TextReader {
     decodingStopped_ = true;
   }
   // True once the data has ended at a Ctrl-Z byte rather than at the end of the file.
-  bool endedAtCtrlZ() const { return endedAtCtrlZ_; }
+  bool endedAtCtrlZ() const { return endedAtCtrlZ_ && !decodingStopped_; }
   // What stands after that Ctrl-Z to the end of the file, read raw: for a program that
   // reports what a conversion never reads. Call once the data has ended at a Ctrl-Z.
   struct Remainder {
@@ -137,6 +145,10 @@ class TextReader {
   // decodeUtf8: the decoder, and the raw bytes of a block before they are decoded
   std::unique_ptr<Utf8Decoder> decoder_;
   std::unique_ptr<unsigned char[]> raw_;
+  std::size_t rawNext_ = 0;  // raw_[rawNext_..rawEnd_): read, not yet decoded (behind a stop)
+  std::size_t rawEnd_ = 0;
+  bool rawEnded_ = false;     // no raw byte comes after rawEnd_
+  bool finished_ = false;     // the decoder has been told the end of the data
   Utf8Step decodingStop_;
   bool decodingStopped_ = false;
 };

@@ -292,6 +292,43 @@ TEST(TextReader, DecodesUtf8AtEveryBlockSize) {
   }
 }
 
+// Behind each stop the data goes on where the character ended, at every block size: the
+// bytes of a raw block behind it are kept, a Ctrl-Z still ends the data, and a sequence cut
+// by the end is a stop of its own.
+TEST(TextReader, ResumesDecodingBehindEachStop) {
+  const std::string data = "a\xF0\x9F\x98\x80" "b\xE3\x81" "c\r\n\xFF" "d\xE3";
+  const std::string withCtrlZ = "a\xFE" "b\x1A" "tail";
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    for (const bool ctrlZ : {false, true}) {
+      const std::string& input = ctrlZ ? withCtrlZ : data;
+      TextReader reader;
+      reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), size);
+      reader.decodeUtf8();
+      std::string got;
+      std::string stops;  // each stop as its code point or its bytes, and where it came
+      for (;;) {
+        for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) got += static_cast<char>(b);
+        const Utf8Step* stop = reader.decodingStop();
+        if (stop == nullptr) break;
+        stops += "@" + std::to_string(got.size()) + ":";
+        if (stop->stop == Utf8Stop::NoCp932Form) {
+          stops += std::to_string(stop->codePoint);
+        } else {
+          stops += hex(std::string(reinterpret_cast<const char*>(stop->bytes.data()), stop->byteCount));
+        }
+        reader.resumeDecoding();
+      }
+      const std::string where = "block " + std::to_string(size) + (ctrlZ ? ", Ctrl-Z" : "");
+      EXPECT_EQ(ctrlZ ? "ab" : "abc\nd", got) << where;
+      EXPECT_EQ(ctrlZ ? "@1:fe" : "@1:128512@2:e3 81@4:ff@5:e3", stops) << where;
+      EXPECT_EQ(ctrlZ, reader.endedAtCtrlZ()) << where;
+      if (ctrlZ) {
+        EXPECT_EQ(4U, reader.readRemainder().bytes) << where;
+      }
+    }
+  }
+}
+
 // A failed read is a read failure, not a decoding stop, even with a sequence cut short by it.
 TEST(TextReader, AFailedReadIsNoDecodingStop) {
   const std::string data = "ab\xE3\x81";

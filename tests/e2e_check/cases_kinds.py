@@ -382,21 +382,36 @@ check('a byte order mark', defs='M,5\n', data=b'\xef\xbb\xbfab\n', status=1,
           'Definition findings:\n'
           '  none\n'
           'Input findings (in):\n'
-          '  line 1, item 1 (M,5): the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1\n'
           '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
-          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
-          "    Remove the byte order mark before: sed '1s/^\\xEF\\xBB\\xBF//' (iconv refuses it). Every character has a CP932 form.\n"
+          "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.\n"
+          '    The byte order mark at its start is then dropped. Every character has a CP932 form.\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       5       1       5       5       0       0\n'
-          '  findings: byte order mark ×1, UTF-8 input ×1\n'
+          '  findings: UTF-8 input ×1\n'
           '  tavrenso would write 1 record, 7 bytes\n'
-          'Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1, UTF-8 input ×1).\n'),
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1).\n'),
       json=(
           '{"type":"item","item":1,"letter":"M","width":5,"start":1,"end":5,"definition-line":1}\n'
-          '{"type":"finding","kind":"bom","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":5,"message":"the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1"}\n'
-          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\\u000a    Remove the byte order mark before: sed \'1s/^\\\\xEF\\\\xBB\\\\xBF//\' (iconv refuses it). Every character has a CP932 form.","characters":[],"without-cp932-form":0,"byte-order-mark":1}\n'
-          '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":1,"longest":5,"holds":5,"blank":0,"cut":0}],"counts":{"bom":1,"utf-8":1},"input-checked":true,"records":1,"output-bytes":7,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1, UTF-8 input ×1)."}\n'))
+          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Add --from utf-8 to tavrenso\'s options (and to this check\'s): it then reads the input as UTF-8.\\u000a    The byte order mark at its start is then dropped. Every character has a CP932 form.","characters":[],"code-points":[],"lines":[],"without-cp932-form":0,"byte-order-mark":1}\n'
+          '{"type":"summary","record-length":7,"items":[{"item":1,"letter":"M","width":5,"fields":1,"longest":5,"holds":5,"blank":0,"cut":0}],"counts":{"utf-8":1},"input-checked":true,"records":1,"output-bytes":7,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1)."}\n'))
+# Before text that is no UTF-8, the mark is a finding of its own.
+check('a byte order mark before Shift-JIS', defs='M,6\n', data=b'\xef\xbb\xbfa\x82\xa0\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       6       1       6       1\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,6): the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       6       1       6       6       0       0\n'
+          '  findings: byte order mark ×1\n'
+          '  tavrenso would write 1 record, 8 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (byte order mark ×1).\n'))
 check('bytes that are no Shift-JIS', defs='M,5\nM,5\n', data=b'a\x80b\nc\x82,d\n', status=1,
       stdout=(
           'Layout of def: 2 items, record length 12 bytes (10 + CR LF)\n'
@@ -432,23 +447,19 @@ check('UTF-8 input, with a character CP932 lacks', defs='M,20\n', data=b'\xe3\x8
           'Definition findings:\n'
           '  none\n'
           'Input findings (in):\n'
-          '  line 1, item 1 (M,20): byte 9 (86) begins a double-byte character that has no second byte\n'
-          '  line 2, item 1 (M,20): the pair at byte 3 (98 80) is no character of code page 932\n'
           '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
-          '    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\n'
-          '    iconv stops at the first character without a CP932 form; they are (1): 〓\n'
+          "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.\n"
+          '    Characters without a CP932 form: 1; with it tavrenso stops at the first: 〓 (line 2)\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M      20       2       9       9       0       0\n'
-          '  findings: not Shift-JIS ×2, UTF-8 input ×1\n'
+          '  findings: UTF-8 input ×1\n'
           '  tavrenso would write 2 records, 44 bytes\n'
-          'Verdict: tavrenso converts this with status 0, but loses or changes data (not Shift-JIS ×2, UTF-8 input ×1).\n'),
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1).\n'),
       json=(
           '{"type":"item","item":1,"letter":"M","width":20,"start":1,"end":20,"definition-line":1}\n'
-          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":1,"item":1,"letter":"M","width":20,"message":"byte 9 (86) begins a double-byte character that has no second byte","sequence":"�","sequence-hex":"86","field":"縺ゅ＞縺�","field-hex":"e3 81 82 e3 81 84 e3 81 86","at-byte":9,"more-in-field":0}\n'
-          '{"type":"finding","kind":"not-shift-jis","section":"trap","changes-data":true,"line":2,"item":1,"letter":"M","width":20,"message":"the pair at byte 3 (98 80) is no character of code page 932","sequence":"�","sequence-hex":"98 80","field":"\ue05e�","field-hex":"f0 9f 98 80","at-byte":3,"more-in-field":0}\n'
-          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Convert it first:  iconv -f UTF-8 -t CP932 in > converted.csv\\u000a    iconv stops at the first character without a CP932 form; they are (1): 😀","characters":["😀"],"without-cp932-form":1,"byte-order-mark":0}\n'
-          '{"type":"summary","record-length":22,"items":[{"item":1,"letter":"M","width":20,"fields":2,"longest":9,"holds":9,"blank":0,"cut":0}],"counts":{"not-shift-jis":2,"utf-8":1},"input-checked":true,"records":2,"output-bytes":44,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (not Shift-JIS ×2, UTF-8 input ×1)."}\n'))
+          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Add --from utf-8 to tavrenso\'s options (and to this check\'s): it then reads the input as UTF-8.\\u000a    Characters without a CP932 form: 1; with it tavrenso stops at the first: 😀 (line 2)","characters":["😀"],"code-points":["U+1F600"],"lines":[2],"without-cp932-form":1,"byte-order-mark":0}\n'
+          '{"type":"summary","record-length":22,"items":[{"item":1,"letter":"M","width":20,"fields":2,"longest":9,"holds":9,"blank":0,"cut":0}],"counts":{"utf-8":1},"input-checked":true,"records":2,"output-bytes":44,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1)."}\n'))
 check('a quoted field open at the line end', defs='M,5\n', data='"a\nb\n', opts=['-q'], status=1,
       stdout=(
           'Layout of def: 1 item, record length 7 bytes (5 + CR LF)\n'
@@ -934,8 +945,8 @@ check('-t -q -u as tavrenso reads them', defs='M,4\nM,4\n', data='"a\tb"\tc\n', 
           '  tavrenso would write 1 record, 10 bytes\n'
           'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
 
-# --from utf-8: the input read as tavrenso reads it, and the character that stops it listed as
-# tavrenso's error, in its line and item
+# --from utf-8: the input read as tavrenso reads it; the character that stops it is tavrenso's
+# error, and it and every one after it are listed in their lines and items
 FROM_LAYOUT = ('Layout of def: 2 items, record length 9 bytes (7 + CR LF)\n'
                '    item    type   width   start     end    line\n'
                '       1       M       4       1       4       1\n'
@@ -948,13 +959,15 @@ check('--from utf-8: an emoji stops tavrenso', opts=['--from', 'utf-8', '--heade
       stdout=(
           FROM_LAYOUT +
           'Input findings (in, --header --from utf-8):\n'
+          '  line 1: the input starts with a byte order mark (EF BB BF): --from utf-8 drops it\n'
           '  line 3, item 2 (9,3): tavrenso stops here with status 1, after 1 record (13 bytes): '
           '(3)行目 項目(2)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  line 3, item 2 (9,3): "〓" (U+1F600) has no CP932 form: tavrenso stops at it\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       4       2       2       2       0       0\n'
-          '       2       9       3       1       2       2       0       0\n'
-          '  findings: error ×1\n'
+          '       2       9       3       2       2       2       0       0\n'
+          '  findings: error ×1, no CP932 form ×1, byte order mark dropped ×1\n'
           '  tavrenso would write 1 record, 13 bytes, and then stop at line 3\n'
           'Verdict: tavrenso stops with status 1 at line 3.\n'))
 check('--from=UTF8 -q: kanji and a neighbour convert, nothing lost', opts=['--from=UTF8', '-q'], defs='M,4\n9,3\n',
@@ -962,11 +975,190 @@ check('--from=UTF8 -q: kanji and a neighbour convert, nothing lost', opts=['--fr
       stdout=(
           FROM_LAYOUT +
           'Input findings (in, -q --from utf-8):\n'
-          '  none\n'
+          '  "〓" (U+301C) ×1: written as its CP932 neighbour "～" (81 60)\n'
           'Summary:\n'
           '    item    type   width  fields longest   holds   blank     cut\n'
           '       1       M       4       1       4       4       0       0\n'
           '       2       9       3       1       2       2       0       0\n'
-          '  findings: none\n'
+          '  findings: CP932 neighbour ×1\n'
           '  tavrenso would write 1 record, 9 bytes\n'
           'Verdict: tavrenso converts this with status 0 and loses or changes nothing.\n'))
+
+# A spreadsheet's "CSV UTF-8": a byte order mark, CR LF, quoted cells, a neighbour, an emoji (and
+# an invalid sequence where --from utf-8 reads it). Read as Shift-JIS, the report says first that
+# it reads as UTF-8, with --from utf-8 as the recipe, and leaves out what only describes its bytes
+# misread (no Shift-JIS, the mark in item 1, the quote after it, cuts of those bytes); 〜 and − have
+# a form, the emoji has none and its line.
+CSV_DEFS = 'M,6\nM,8\n9,3\n'
+CSV_UTF8 = ('\ufeff"名前","メモ","数"\r\n"東京","波〜線",34\r\n"絵\U0001F600","−1",5\r\n').encode()
+CSV_UTF8_BAD = ('\ufeff"名前","メモ","数"\r\n"東京","波〜線",34\r\n"絵\U0001F600","x'.encode() + b'\xe3\x81'
+                + '",5\r\n"〜","−",6\r\n'.encode())
+check('a spreadsheet CSV UTF-8, read as Shift-JIS', opts=['-q'], defs=CSV_DEFS, data=CSV_UTF8, status=1,
+      stdout=(
+          'Layout of def: 3 items, record length 19 bytes (17 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       6       1       6       1\n'
+          '       2       M       8       7      14       2\n'
+          '       3       9       3      15      17       3\n'
+          '   CR LF                      18      19\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -q):\n'
+          '  the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\n'
+          "    Add --from utf-8 to tavrenso's options (and to this check's): it then reads the input as UTF-8.\n"
+          '    The byte order mark at its start is then dropped. Characters without a CP932 form: 1; with it tavrenso stops at the first: 〓 (line 3)\n'
+          '  line 1, item 3 (9,3): "謨ｰ" is not all digits 0-9: written as "謨ｰ", which a numeric field rejects\n'
+          '  line 1: hint: line 1 looks like a header row of names ("〓ｿ蜷榊燕,繝｡繝｢,謨ｰ"): tavrenso converts it as a record; --header skips it\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       6       3       9       9       0       0\n'
+          '       2       M       8       3       9       9       0       0\n'
+          '       3       9       3       3       3       3       0       0\n'
+          '  findings: UTF-8 input ×1, not a number ×1, hint header ×1\n'
+          '  tavrenso would write 3 records, 57 bytes\n'
+          'Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1, not a number ×1).\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":6,"start":1,"end":6,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"M","width":8,"start":7,"end":14,"definition-line":2}\n'
+          '{"type":"item","item":3,"letter":"9","width":3,"start":15,"end":17,"definition-line":3}\n'
+          '{"type":"finding","kind":"utf-8","section":"trap","changes-data":true,"message":"the input reads as UTF-8, not Shift-JIS: tavrenso would write its bytes as they are.\\u000a    Add --from utf-8 to tavrenso\'s options (and to this check\'s): it then reads the input as UTF-8.\\u000a    The byte order mark at its start is then dropped. Characters without a CP932 form: 1; with it tavrenso stops at the first: 😀 (line 3)","characters":["😀"],"code-points":["U+1F600"],"lines":[3],"without-cp932-form":1,"byte-order-mark":1}\n'
+          '{"type":"finding","kind":"not-a-number","section":"trap","changes-data":true,"line":1,"item":3,"letter":"9","width":3,"message":"\\"謨ｰ\\" is not all digits 0-9: written as \\"謨ｰ\\", which a numeric field rejects","field":"謨ｰ","field-hex":"e6 95 b0","written":"謨ｰ","written-hex":"e6 95 b0"}\n'
+          '{"type":"finding","kind":"hint-header","section":"hint","changes-data":false,"line":1,"message":"hint: line 1 looks like a header row of names (\\"�ｿ蜷榊燕,繝｡繝｢,謨ｰ\\"): tavrenso converts it as a record; --header skips it","line-text":"�ｿ蜷榊燕,繝｡繝｢,謨ｰ","line-text-hex":"ef bb bf e5 90 8d e5 89 8d 2c e3 83 a1 e3 83 a2 2c e6 95 b0"}\n'
+          '{"type":"summary","record-length":19,"items":[{"item":1,"letter":"M","width":6,"fields":3,"longest":9,"holds":9,"blank":0,"cut":0},{"item":2,"letter":"M","width":8,"fields":3,"longest":9,"holds":9,"blank":0,"cut":0},{"item":3,"letter":"9","width":3,"fields":3,"longest":3,"holds":3,"blank":0,"cut":0}],"counts":{"utf-8":1,"not-a-number":1,"hint-header":1},"input-checked":true,"records":3,"output-bytes":57,"tavrenso-status":0,"status":1,"verdict":"Verdict: tavrenso converts this with status 0, but loses or changes data (UTF-8 input ×1, not a number ×1)."}\n'))
+
+# With --from utf-8: the mark dropped, tavrenso's stop at the emoji, and behind it every character
+# that stops the decoding listed where it stands; the neighbours counted by character (status 0 by
+# themselves).
+check('a spreadsheet CSV UTF-8, --from utf-8', opts=['-q', '--header', '--from', 'utf-8'], defs=CSV_DEFS, data=CSV_UTF8_BAD, status=1,
+      stdout=(
+          'Layout of def: 3 items, record length 19 bytes (17 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       6       1       6       1\n'
+          '       2       M       8       7      14       2\n'
+          '       3       9       3      15      17       3\n'
+          '   CR LF                      18      19\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, -q --header --from utf-8):\n'
+          '  line 1: the input starts with a byte order mark (EF BB BF): --from utf-8 drops it\n'
+          '  line 3, item 1 (M,6): tavrenso stops here with status 1, after 1 record (19 bytes): (3)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  line 3, item 1 (M,6): "〓" (U+1F600) has no CP932 form: tavrenso stops at it\n'
+          '  line 3, item 2 (M,8): the bytes e3 81 are no UTF-8 character: tavrenso stops at them\n'
+          '  "〓" (U+301C) ×2: written as its CP932 neighbour "～" (81 60)\n'
+          '  "〓" (U+2212) ×1: written as its CP932 neighbour "－" (81 7c)\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       6       3       4       4       0       0\n'
+          '       2       M       8       3       6       6       0       0\n'
+          '       3       9       3       3       2       2       0       0\n'
+          '  findings: error ×1, no CP932 form ×1, invalid UTF-8 ×1, CP932 neighbour ×2, byte order mark dropped ×1\n'
+          '  tavrenso would write 1 record, 19 bytes, and then stop at line 3\n'
+          'Verdict: tavrenso stops with status 1 at line 3.\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":6,"start":1,"end":6,"definition-line":1}\n'
+          '{"type":"item","item":2,"letter":"M","width":8,"start":7,"end":14,"definition-line":2}\n'
+          '{"type":"item","item":3,"letter":"9","width":3,"start":15,"end":17,"definition-line":3}\n'
+          '{"type":"finding","kind":"bom-dropped","section":"input","changes-data":false,"line":1,"message":"the input starts with a byte order mark (EF BB BF): --from utf-8 drops it"}\n'
+          '{"type":"finding","kind":"error","section":"input","changes-data":true,"line":3,"item":1,"letter":"M","width":6,"message":"tavrenso stops here with status 1, after 1 record (19 bytes): (3)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。","tavrenso":"(3)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。","records-before":1,"bytes-before":19}\n'
+          '{"type":"finding","kind":"no-cp932-form","section":"input","changes-data":true,"line":3,"item":1,"letter":"M","width":6,"message":"\\"😀\\" (U+1F600) has no CP932 form: tavrenso stops at it","character":"😀","code-point":"U+1F600"}\n'
+          '{"type":"finding","kind":"invalid-utf-8","section":"input","changes-data":true,"line":3,"item":2,"letter":"M","width":8,"message":"the bytes e3 81 are no UTF-8 character: tavrenso stops at them","sequence-hex":"e3 81"}\n'
+          '{"type":"finding","kind":"neighbour","section":"input","changes-data":false,"message":"\\"〜\\" (U+301C) ×2: written as its CP932 neighbour \\"～\\" (81 60)","character":"〜","code-point":"U+301C","written":"～","written-hex":"81 60","count":2}\n'
+          '{"type":"finding","kind":"neighbour","section":"input","changes-data":false,"message":"\\"−\\" (U+2212) ×1: written as its CP932 neighbour \\"－\\" (81 7c)","character":"−","code-point":"U+2212","written":"－","written-hex":"81 7c","count":1}\n'
+          '{"type":"summary","record-length":19,"items":[{"item":1,"letter":"M","width":6,"fields":3,"longest":4,"holds":4,"blank":0,"cut":0},{"item":2,"letter":"M","width":8,"fields":3,"longest":6,"holds":6,"blank":0,"cut":0},{"item":3,"letter":"9","width":3,"fields":3,"longest":2,"holds":2,"blank":0,"cut":0}],"counts":{"error":1,"no-cp932-form":1,"invalid-utf-8":1,"neighbour":2,"bom-dropped":1},"input-checked":true,"records":1,"output-bytes":19,"tavrenso-status":1,"stop-line":3,"status":1,"verdict":"Verdict: tavrenso stops with status 1 at line 3."}\n'))
+check('a spreadsheet CSV UTF-8, --from utf-8, in Japanese', opts=['-q', '--header', '--from', 'utf-8'], defs=CSV_DEFS, data=CSV_UTF8_BAD, env=JAPANESE, status=1,
+      stdout=(
+          'レイアウト (def): 3 項目、レコード長 19 バイト (17 + CR LF)\n'
+          '    項目      型    桁数    開始    終了      行\n'
+          '       1       M       6       1       6       1\n'
+          '       2       M       8       7      14       2\n'
+          '       3       9       3      15      17       3\n'
+          '   CR LF                      18      19\n'
+          '定義ファイルの指摘:\n'
+          '  なし\n'
+          '入力ファイルの指摘 (in, -q --header --from utf-8):\n'
+          '  1 行目: 入力の先頭に BOM (EF BB BF) があります。--from utf-8 はこれを読み飛ばします\n'
+          '  3 行目、項目 1 (M,6): tavrenso はここで状態 1 で止まります (1 レコード、19 バイトの後): (3)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  3 行目、項目 1 (M,6): 「〓」(U+1F600) は CP932 にない文字です。tavrenso はここで止まります\n'
+          '  3 行目、項目 2 (M,8): e3 81 は UTF-8 の文字ではありません。tavrenso はここで止まります\n'
+          '  「〓」(U+301C) ×2: CP932 で近い文字「～」(81 60) として書かれます\n'
+          '  「〓」(U+2212) ×1: CP932 で近い文字「－」(81 7c) として書かれます\n'
+          'まとめ:\n'
+          '    項目      型    桁数    件数    最長    必要    空白  切捨て\n'
+          '       1       M       6       3       4       4       0       0\n'
+          '       2       M       8       3       6       6       0       0\n'
+          '       3       9       3       3       2       2       0       0\n'
+          '  指摘: エラー ×1、CP932 にない文字 ×1、正しくない UTF-8 ×1、CP932 で近い文字 ×2、BOM の読み飛ばし ×1\n'
+          '  tavrenso は 1 レコード、19 バイトを書いて、3 行目で止まります\n'
+          '判定: tavrenso は 3 行目で止まり、状態 1 で終わります。\n'))
+
+# --max for the new kinds as for the others; a line of nothing but an emoji is no empty line.
+check('--from utf-8 --max 1: the rest counted', opts=['--from', 'utf-8', '--max', '1'], defs='M,4\n', data=b'\xf0\x9f\x98\x80\n\xe2\x80\x8b\xe3\x80\x9c\n\xff\xe2\x88\x92\n\xf0\x9f\x8d\xa3\xc0\xaf\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       4       1       4       1\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, --from utf-8):\n'
+          '  line 1, item 1 (M,4): tavrenso stops here with status 1, after 0 records (0 bytes): (1)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  line 1, item 1 (M,4): "〓" (U+1F600) has no CP932 form: tavrenso stops at it\n'
+          '  line 3, item 1 (M,4): the bytes ff are no UTF-8 character: tavrenso stops at them\n'
+          '  "〓" (U+301C) ×1: written as its CP932 neighbour "～" (81 60)\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       4       2       2       0       0\n'
+          '  findings: error ×1, no CP932 form ×3 (1 listed), invalid UTF-8 ×2 (1 listed), CP932 neighbour ×2 (1 listed)\n'
+          '  tavrenso would write 0 records, 0 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'),
+      json=(
+          '{"type":"item","item":1,"letter":"M","width":4,"start":1,"end":4,"definition-line":1}\n'
+          '{"type":"finding","kind":"error","section":"input","changes-data":true,"line":1,"item":1,"letter":"M","width":4,"message":"tavrenso stops here with status 1, after 0 records (0 bytes): (1)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。","tavrenso":"(1)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。","records-before":0,"bytes-before":0}\n'
+          '{"type":"finding","kind":"no-cp932-form","section":"input","changes-data":true,"line":1,"item":1,"letter":"M","width":4,"message":"\\"😀\\" (U+1F600) has no CP932 form: tavrenso stops at it","character":"😀","code-point":"U+1F600"}\n'
+          '{"type":"finding","kind":"invalid-utf-8","section":"input","changes-data":true,"line":3,"item":1,"letter":"M","width":4,"message":"the bytes ff are no UTF-8 character: tavrenso stops at them","sequence-hex":"ff"}\n'
+          '{"type":"finding","kind":"neighbour","section":"input","changes-data":false,"message":"\\"〜\\" (U+301C) ×1: written as its CP932 neighbour \\"～\\" (81 60)","character":"〜","code-point":"U+301C","written":"～","written-hex":"81 60","count":1}\n'
+          '{"type":"summary","record-length":6,"items":[{"item":1,"letter":"M","width":4,"fields":4,"longest":2,"holds":2,"blank":0,"cut":0}],"counts":{"error":1,"no-cp932-form":3,"invalid-utf-8":2,"neighbour":2},"input-checked":true,"records":0,"output-bytes":0,"tavrenso-status":1,"stop-line":1,"status":1,"verdict":"Verdict: tavrenso stops with status 1 at line 1."}\n'))
+
+# A stop inside the header: tavrenso's, in line 1, item 1; the header is skipped to its end all
+# the same.
+check('--from utf-8 --header: characters that stop the decoding in the header', opts=['--from', 'utf-8', '--header'], defs='M,4\n9,2\n', data=b'na\xf0\x9f\x98\x80me,c\xffode\r\nab,12\r\n', status=1,
+      stdout=(
+          'Layout of def: 2 items, record length 8 bytes (6 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       4       1       4       1\n'
+          '       2       9       2       5       6       2\n'
+          '   CR LF                       7       8\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in, --header --from utf-8):\n'
+          '  line 1, item 1 (M,4): tavrenso stops here with status 1, after 0 records (0 bytes): (1)行目 項目(1)の文字(U+1F600)はShift-JISに変換できません。\n'
+          '  line 1, item 1 (M,4): "〓" (U+1F600) has no CP932 form: tavrenso stops at it\n'
+          '  line 1, item 1 (M,4): the bytes ff are no UTF-8 character: tavrenso stops at them\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       1       2       2       0       0\n'
+          '       2       9       2       1       2       2       0       0\n'
+          '  findings: error ×1, no CP932 form ×1, invalid UTF-8 ×1\n'
+          '  tavrenso would write 0 records, 0 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
+
+# Findings held while the input may be UTF-8 come in their order once a line rules it out.
+check('UTF-8 at first, Shift-JIS later: findings in their order', defs='M,4\n', data=b'\xe6\x9d\xb1\xe4\xba\xac,\n\n\x93\x8c\x8b\x9e\x93s\n', status=1,
+      stdout=(
+          'Layout of def: 1 item, record length 6 bytes (4 + CR LF)\n'
+          '    item    type   width   start     end    line\n'
+          '       1       M       4       1       4       1\n'
+          '   CR LF                       5       6\n'
+          'Definition findings:\n'
+          '  none\n'
+          'Input findings (in):\n'
+          '  line 1, item 1 (M,4): cut inside a double-byte character: 6 bytes in a width of 4; "莠" becomes a space; lost: "莠ｬ"\n'
+          '  line 1: tavrenso stops here with status 1, after 0 records (4 bytes): (1)行目 項目数が(1)を超えました。\n'
+          '  line 2: an empty line: tavrenso writes a record for it (item 1 from an empty field, the rest blank)\n'
+          '  line 3, item 1 (M,4): cut: 6 bytes in a width of 4; lost: "都"\n'
+          'Summary:\n'
+          '    item    type   width  fields longest   holds   blank     cut\n'
+          '       1       M       4       3       6       6       0       2\n'
+          '  findings: cut ×1, cut inside a character ×1, error ×1, empty line ×1\n'
+          '  tavrenso would write 0 records, 4 bytes, and then stop at line 1\n'
+          'Verdict: tavrenso stops with status 1 at line 1.\n'))
