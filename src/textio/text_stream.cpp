@@ -54,6 +54,9 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   afterCtrlZ_ = {};
   decoder_.reset();
   decodingStopped_ = false;
+  replacementSize_ = 0;
+  replacements_.clear();
+  blockOffset_ = 0;
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
@@ -70,6 +73,9 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   afterCtrlZ_ = {};
   decoder_.reset();
   decodingStopped_ = false;
+  replacementSize_ = 0;
+  replacements_.clear();
+  blockOffset_ = 0;
 }
 
 void TextReader::close() {
@@ -116,8 +122,12 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
   return 0;
 }
 
-void TextReader::decodeUtf8() {
+void TextReader::decodeUtf8(std::string_view replacement) {
+  // The decoder itself replaces nothing: the replacement is for characters without a code,
+  // written here, and an invalid sequence stops the data.
   decoder_ = std::make_unique<Utf8Decoder>();
+  replacementSize_ = std::min(replacement.size(), replacement_.size());
+  std::copy_n(replacement.begin(), replacementSize_, replacement_.begin());
   raw_ = std::make_unique<unsigned char[]>(blockSize_);
   // The decoded block: as much room as the decoder may write for a raw one, and the slack.
   buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
@@ -133,9 +143,13 @@ void TextReader::stopDecoding(const Utf8Step& step) {
 // Reads raw bytes until some decode to a byte at least, or the data ends: the data ends at
 // its first Ctrl-Z as ever (a byte that is never part of a longer UTF-8 sequence, so it is
 // looked for before decoding), and at the first character that stops the decoder.
+// With a replacement, a character without a code is written as it, its place noted, and the
+// decoding goes on behind it.
 bool TextReader::readDecodedBlock() {
   unsigned char* begin = buffer_.get();
+  blockOffset_ += static_cast<std::uint64_t>(end_ - begin);
   next_ = end_ = begin;
+  replacements_.clear();
   std::size_t written = 0;
   while (written == 0 && !ended_) {
     const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
@@ -145,9 +159,21 @@ bool TextReader::readDecodedBlock() {
       step = decoder_->finish(begin);
     } else {
       const unsigned char* const rawEnd = endAtCtrlZ(raw_.get(), raw_.get() + got);
-      step = decoder_->convert(raw_.get(), static_cast<std::size_t>(rawEnd - raw_.get()), begin);
+      const unsigned char* in = raw_.get();
+      std::size_t before = 0;  // written by the calls before
+      for (;;) {
+        step = decoder_->convert(in, static_cast<std::size_t>(rawEnd - in), begin + before);
+        step.written += before;
+        if (step.stop != Utf8Stop::NoCp932Form || replacementSize_ == 0) break;
+        // The room for a raw block holds this: the character took two bytes at least, or one
+        // that completed the sequence carried over, for which the room keeps two.
+        replacements_.push_back({blockOffset_ + step.written, step.codePoint});
+        std::copy_n(replacement_.begin(), replacementSize_, begin + step.written);
+        before = step.written + replacementSize_;
+        in += step.read;
+      }
       if (step.stop == Utf8Stop::EndOfBlock && ended_) {
-        const std::size_t before = step.written;
+        before = step.written;
         step = decoder_->finish(begin + before);
         step.written += before;
       }

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codepage/utf8.h"
 #include "textio/messages.h"
@@ -79,7 +81,23 @@ class TextReader {
   // very first character is dropped. The first character without a code of the code page, or
   // the first invalid sequence, ends the data where it stands, as a failed read would, and
   // decodingStop() then says what it was. Call after open, before the first read.
-  void decodeUtf8();
+  // replacement: one character of code page 932 (one or two bytes), delivered in place of each
+  // character without a code, which then goes on the block's list (replacements()) and ends
+  // nothing; an invalid sequence still ends the data. Empty: no replacement.
+  void decodeUtf8(std::string_view replacement = {});
+  bool decodesUtf8() const { return decoder_ != nullptr; }
+  // A character delivered as the replacement: where it stands in the data delivered since the
+  // open, counted with the carriage returns kept (keepCarriageReturns), and what it was.
+  struct Replacement {
+    std::uint64_t offset;
+    char32_t codePoint;
+  };
+  // Those of the current block, in order; the next block's replace them.
+  const std::vector<Replacement>& replacements() const { return replacements_; }
+  // Where p, a byte of the current block, stands in the data delivered (with decodeUtf8).
+  std::uint64_t offsetOf(const unsigned char* p) const {
+    return blockOffset_ + static_cast<std::uint64_t>(p - buffer_.get());
+  }
   // The character that ended the data, once it has; nullptr while none has (and always
   // without decodeUtf8).
   const Utf8Step* decodingStop() const { return decodingStopped_ ? &decodingStop_ : nullptr; }
@@ -137,6 +155,10 @@ class TextReader {
   // decodeUtf8: the decoder, and the raw bytes of a block before they are decoded
   std::unique_ptr<Utf8Decoder> decoder_;
   std::unique_ptr<unsigned char[]> raw_;
+  std::array<unsigned char, 2> replacement_{};
+  std::size_t replacementSize_ = 0;
+  std::vector<Replacement> replacements_;
+  std::uint64_t blockOffset_ = 0;  // the data delivered before the current block
   Utf8Step decodingStop_;
   bool decodingStopped_ = false;
 };
