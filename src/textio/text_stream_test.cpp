@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "textio/messages.h"
 #include "textio/test_support.h"
@@ -303,6 +306,36 @@ TEST(TextReader, AFailedReadIsNoDecodingStop) {
   EXPECT_EQ("ab", got);
   EXPECT_TRUE(reader.failed());
   EXPECT_EQ(nullptr, reader.decodingStop());
+}
+
+// With a replacement, each character without a code is delivered as it and listed with its
+// offset in the data delivered, at every block size (a character cut by the block's end, whose
+// last byte alone then stands in the next block, included); an invalid sequence still ends the
+// data there.
+TEST(TextReader, ReplacesCharactersWithoutACodeAtEveryBlockSize) {
+  const std::string data = "a\xF0\x9F\x98\x80" "b\r\n\xE2\x80\x8B\xF0\x9F\x98\x80\xE6\x9D\xB1\xE3\x81";  // a😀b CR LF ZWSP 😀東, cut
+  const std::string expected = "a\x81\xAC" "b\r\n\x81\xAC\x81\xAC\x93\x8C";
+  const std::vector<std::pair<std::uint64_t, char32_t>> listed = {{1, 0x1F600}, {6, 0x200B}, {8, 0x1F600}};
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), size);
+    reader.keepCarriageReturns();
+    reader.decodeUtf8("\x81\xAC");  // 〓
+    std::string got;
+    std::vector<std::pair<std::uint64_t, char32_t>> replaced;
+    while (reader.refill()) {
+      EXPECT_EQ(got.size(), reader.offsetOf(reader.next()));
+      for (const TextReader::Replacement& r : reader.replacements()) replaced.emplace_back(r.offset, r.codePoint);
+      got.append(reinterpret_cast<const char*>(reader.next()), static_cast<std::size_t>(reader.end() - reader.next()));
+      reader.skipTo(reader.end());
+    }
+    const std::string where = "block " + std::to_string(size);
+    EXPECT_EQ(expected, got) << where;
+    EXPECT_EQ(listed, replaced) << where;
+    const Utf8Step* stop = reader.decodingStop();
+    ASSERT_NE(nullptr, stop) << where;
+    EXPECT_EQ(Utf8Stop::Invalid, stop->stop) << where;
+  }
 }
 
 }  // namespace
