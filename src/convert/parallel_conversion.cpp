@@ -116,6 +116,7 @@ struct Chunk {
   // where its first byte stands at offset.
   std::vector<TextReader::Replacement> replacements;
   std::uint64_t offset = 0;
+  bool atDataStart = false;  // undecoded UTF-8: its first byte is the data's first
 };
 
 // Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
@@ -162,6 +163,8 @@ class Pipeline {
   Finding writeChunk(Chunk& chunk);
   Finding replay(const Chunk& chunk);
   Finding convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere);
+  void openChunk(TextReader& reader, const Chunk& chunk) const;
+  Finding chunkFinding(const Chunk& chunk, Finding found) const;
   Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
 
   Conversion& conversion_;
@@ -176,6 +179,11 @@ class Pipeline {
   std::size_t carryLength_ = 0;
   std::uint64_t carryOffset_ = 0;  // where it stands in the decoded input
   std::vector<TextReader::Replacement> carriedReplacements_;  // in it
+  // UTF-8 input that the chunks hold undecoded, each decoded where it is converted (on the
+  // workers, not on the reader); atDataStart_: until the first chunk is filled.
+  bool undecoded_ = false;
+  bool atDataStart_ = false;
+  std::string replacement_;  // the input's, for each decoding
 
   std::mutex mutex_;
   std::condition_variable forWorkers_;  // a chunk filled, or the end
@@ -189,8 +197,14 @@ class Pipeline {
 };
 
 Finding Pipeline::convert() {
-  conversion_.input.keepCarriageReturns();
-  carryOffset_ = conversion_.input.offsetOf(conversion_.input.next());
+  TextReader& input = conversion_.input;
+  input.keepCarriageReturns();
+  carryOffset_ = input.offsetOf(input.next());
+  // A line feed is never part of a longer UTF-8 sequence, so the raw bytes may be cut after
+  // any line feed as Shift-JIS is, and each piece decoded on its own.
+  undecoded_ = input.decodesUtf8() && input.deliverUndecoded(atDataStart_);
+  replacement_ = input.replacement();
+  if (undecoded_ && statistics_ != nullptr) ++statistics_->undecoded;
   Finding found;
   if (!convertFirstChunks(found)) return found;
   for (;;) {
@@ -261,6 +275,8 @@ void Pipeline::fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed) {
   chunk.offset = carryOffset_;
   chunk.replacements.swap(carriedReplacements_);
   carriedReplacements_.clear();
+  chunk.atDataStart = atDataStart_;
+  atDataStart_ = false;
   cut(chunk, readUpTo(chunk, capacity, untilLineFeed));
 }
 
@@ -390,15 +406,14 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.notices.clear();
   chunk.converted = false;
   TextReader input;
-  input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
-  if (chunk.end == ChunkEnd::DecodingStop) input.endWithDecodingStop(chunk.stop);
+  openChunk(input, chunk);
   TextWriter output;
   output.openMemory(&chunk.output, TextWriter::kDefaultBufferSize, outputCap_);
   NoticeRecorder notices(output, chunk.notices, noticeCap_);
   ConversionSink sink{output, notices, 0};
   Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end), nullptr, 0, chunk.replacements.data(),
                         chunk.replacements.size(), chunk.offset};
-  chunk.finding = convertRecords(conversion);
+  chunk.finding = chunkFinding(chunk, convertRecords(conversion));
   chunk.converted = output.close() && !notices.overflowed();  // a flush past the cap has failed
   chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
 }
@@ -452,9 +467,40 @@ Finding Pipeline::replay(const Chunk& chunk) {
 // The chunk straight into the real streams, as the sequential conversion would convert it,
 // and then what rest holds.
 Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
+  if (undecoded_) {
+    if (&rest == &conversion_.input) {
+      // The input goes on from the chunk: decoded again from its first byte, as one stream.
+      rest.resumeDecoding(chunk.input.get(), chunk.length, replacement_, chunk.atDataStart);
+      Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere};
+      return convertRecords(here);
+    }
+    TextReader input;  // nothing follows the chunk
+    openChunk(input, chunk);
+    Conversion here{conversion_.settings, input, conversion_.sink, inputEndsHere};
+    return chunkFinding(chunk, convertRecords(here));
+  }
   Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length,
                   chunk.replacements.data(), chunk.replacements.size(), chunk.offset};
   return convertRecords(here);
+}
+
+// A reader of the chunk's bytes (a copy of them, so that the writer can still convert the chunk
+// itself), decoded when they are undecoded UTF-8: a chunk that a failed read ended stops
+// decoding at its end as the input would, with no finding for a sequence that the failure cut.
+void Pipeline::openChunk(TextReader& reader, const Chunk& chunk) const {
+  reader.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize,
+                    undecoded_ && chunk.end == ChunkEnd::ReadFailure);
+  if (undecoded_) {
+    reader.decodeUtf8(replacement_, chunk.atDataStart);
+  } else if (chunk.end == ChunkEnd::DecodingStop) {
+    reader.endWithDecodingStop(chunk.stop);
+  }
+}
+
+// That failed read is the input's, which the writer reports with the input's name.
+Finding Pipeline::chunkFinding(const Chunk& chunk, Finding found) const {
+  if (chunk.end == ChunkEnd::ReadFailure && found.message == &msg::kInputReadFailed) return {};
+  return found;
 }
 
 // The largest chunk whose slots, at their caps, and the carry fit in the budget.

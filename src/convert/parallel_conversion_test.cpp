@@ -144,7 +144,8 @@ Settings randomSettings(Random& random) {
 std::string described(const ParallelStatistics& s) {
   return std::to_string(s.replayed) + " chunks replayed (" + std::to_string(s.noticeAtStart) +
          " with a notice first), " + std::to_string(s.convertedAgain) + " converted again, " +
-         std::to_string(s.handedOn) + " handed on to one thread";
+         std::to_string(s.handedOn) + " handed on to one thread, " + std::to_string(s.undecoded) +
+         " runs of UTF-8 decoded by chunks";
 }
 
 TEST(ParallelConversion, WritesWhatOneThreadWrites) {
@@ -316,25 +317,33 @@ Settings randomTypedSettings(Random& random) {
 }
 
 // Decoding comes before everything else: UTF-8 text converts as the same text in code page
-// 932 does (its encoding by the table), on one thread and on many.
+// 932 does (its encoding by the table), on one thread and on many, with --header too; where
+// the input ends in a failed read, a sequence that the failure cut is no finding.
 TEST(ParallelConversion, Utf8ConvertsAsItsCodePageForm) {
   Random random(20261222);
+  ParallelStatistics statistics;
   for (int round = 0; round < 150; ++round) {
     Case run;
     run.settings = randomTypedSettings(random);
+    run.settings.longOptions.header = round % 4 == 2;
+    run.readFails = round % 5 == 1;
     const TwoForms text = randomMappableText(random);
     run.input = text.cp932;
     const Outcome oracle = convert(run, 1, 0);
     Case utf8 = run;
     utf8.utf8 = true;
     utf8.input = (round % 3 == 0 ? "\xEF\xBB\xBF" : "") + text.utf8;  // a byte order mark, dropped
+    if (run.readFails) utf8.input += "\xE6\x9D";  // 東, cut
     const std::string where = "round " + std::to_string(round);
     expectSame(oracle, convert(utf8, 1, 0), where + ", one thread");
     for (const std::size_t chunk : {1U, 6U, 128U}) {
-      expectSame(oracle, convert(utf8, 4, chunk), where + ", 4 threads, chunk " + std::to_string(chunk));
+      expectSame(oracle, convert(utf8, 4, chunk, 0, &statistics), where + ", 4 threads, chunk " + std::to_string(chunk));
     }
     if (HasFailure()) break;
   }
+  // Every run on threads decodes in its chunks (but one whose header took all of the data, or
+  // whose first block stopped the decoding): most of 450.
+  EXPECT_GE(statistics.undecoded, 400U) << described(statistics);
 }
 
 // A character without a code, or bytes that are no UTF-8, end the data as a failed read at

@@ -57,6 +57,11 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   replacementSize_ = 0;
   replacements_.clear();
   blockOffset_ = 0;
+  rawLength_ = 0;
+  rawRead_ = false;
+  pending_.clear();
+  pendingAt_ = 0;
+  sourceEnd_ = kSourceOpen;
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
@@ -76,6 +81,11 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   replacementSize_ = 0;
   replacements_.clear();
   blockOffset_ = 0;
+  rawLength_ = 0;
+  rawRead_ = false;
+  pending_.clear();
+  pendingAt_ = 0;
+  sourceEnd_ = kSourceOpen;
 }
 
 void TextReader::close() {
@@ -122,16 +132,50 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
   return 0;
 }
 
-void TextReader::decodeUtf8(std::string_view replacement) {
+void TextReader::decodeUtf8(std::string_view replacement, bool atDataStart) {
   // The decoder itself replaces nothing: the replacement is for characters without a code,
   // written here, and an invalid sequence stops the data.
-  decoder_ = std::make_unique<Utf8Decoder>();
+  decoder_ = std::make_unique<Utf8Decoder>(std::string_view{}, atDataStart);
   replacementSize_ = std::min(replacement.size(), replacement_.size());
   std::copy_n(replacement.begin(), replacementSize_, replacement_.begin());
   raw_ = std::make_unique<unsigned char[]>(blockSize_);
   // The decoded block: as much room as the decoder may write for a raw one, and the slack.
   buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
   next_ = end_ = buffer_.get();
+}
+
+bool TextReader::deliverUndecoded(bool& atDataStart) {
+  if (decoder_ == nullptr || decodingStopped_ || failed_) return false;
+  unsigned char* const begin = buffer_.get();
+  std::size_t from = 0;  // of the raw block: the bytes behind next()
+  if (rawRead_) {
+    if (next_ == begin || next_[-1] != '\n') return false;
+    // Each line feed delivered is one of the raw block's, in order (no sequence, replacement or
+    // neighbour holds one), and behind the last of them no sequence is cut.
+    const unsigned char* const raw = raw_.get();
+    for (auto lineFeeds = std::count(begin, next_, '\n'); lineFeeds > 0; --lineFeeds) {
+      from = static_cast<std::size_t>(
+                 static_cast<const unsigned char*>(std::memchr(raw + from, '\n', rawLength_ - from)) - raw) + 1;
+    }
+  }
+  atDataStart = decoder_->atDataStart();
+  const std::size_t rest = rawLength_ - from;
+  std::memmove(begin, raw_.get() + from, rest);
+  next_ = begin;
+  end_ = begin + rest;
+  blockHasNul_ = std::memchr(begin, 0, rest) != nullptr;
+  decoder_.reset();
+  return true;
+}
+
+void TextReader::resumeDecoding(const unsigned char* raw, std::size_t length, std::string_view replacement,
+                                bool atDataStart) {
+  pending_.assign(raw, raw + length);
+  pending_.insert(pending_.end(), next_, end_);
+  pendingAt_ = 0;
+  sourceEnd_ = !ended_ ? kSourceOpen : failed_ ? -1 : 0;
+  ended_ = failed_ = false;  // until the reads reach that end again
+  decodeUtf8(replacement, atDataStart);
 }
 
 void TextReader::stopDecoding(const Utf8Step& step) {
@@ -154,11 +198,14 @@ bool TextReader::readDecodedBlock() {
   while (written == 0 && !ended_) {
     const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
     if (got < 0) return false;  // a failed read: a sequence it cut is no finding
+    rawRead_ = true;
+    rawLength_ = 0;
     Utf8Step step;
     if (got == 0) {
       step = decoder_->finish(begin);
     } else {
       const unsigned char* const rawEnd = endAtCtrlZ(raw_.get(), raw_.get() + got);
+      rawLength_ = static_cast<std::size_t>(rawEnd - raw_.get());
       const unsigned char* in = raw_.get();
       std::size_t before = 0;  // written by the calls before
       for (;;) {
@@ -193,8 +240,16 @@ bool TextReader::readDecodedBlock() {
 // Reads up to size bytes as they stand: the count, 0 at the end of the data, -1 after a
 // failed read. Either of those ends the data.
 std::ptrdiff_t TextReader::readRaw(unsigned char* to, std::size_t size) {
+  if (pendingAt_ < pending_.size()) {
+    const std::size_t n = std::min({size, blockSize_, pending_.size() - pendingAt_});
+    std::memcpy(to, pending_.data() + pendingAt_, n);
+    pendingAt_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
   std::ptrdiff_t got = 0;
-  if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
+  if (sourceEnd_ != kSourceOpen) {
+    got = sourceEnd_;
+  } else if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
     got = -1;
   } else if (memory_ != nullptr) {
     got = static_cast<std::ptrdiff_t>(std::min({size, blockSize_, memoryLeft_}));  // short reads, as a pipe's

@@ -84,8 +84,24 @@ class TextReader {
   // replacement: one character of code page 932 (one or two bytes), delivered in place of each
   // character without a code, which then goes on the block's list (replacements()) and ends
   // nothing; an invalid sequence still ends the data. Empty: no replacement.
-  void decodeUtf8(std::string_view replacement = {});
+  // atDataStart false: the data is a piece of a longer one, cut after a line feed, whose first
+  // character is no byte order mark to drop.
+  void decodeUtf8(std::string_view replacement = {}, bool atDataStart = true);
   bool decodesUtf8() const { return decoder_ != nullptr; }
+  // decodeUtf8's replacement (after deliverUndecoded too).
+  std::string_view replacement() const {
+    return {reinterpret_cast<const char*>(replacement_.data()), replacementSize_};
+  }
+  // Ends the decoding where the bytes delivered stand, for a caller that decodes the rest
+  // itself in pieces (a parallel run's workers): from next() on the reader delivers the data's
+  // raw bytes, a Ctrl-Z still ending them. Only where next() stands after a line feed, or before
+  // anything was read, where no sequence is cut; not after a decoding stop or a failed read.
+  // False when it cannot: nothing changes. atDataStart: whether the rest begins the data.
+  bool deliverUndecoded(bool& atDataStart);
+  // Decodes again after deliverUndecoded, from raw[0..length) on: those bytes (which the caller
+  // took from this reader, and keeps), then the ones not yet delivered, then the rest of the
+  // data, as if the decoding had never stopped.
+  void resumeDecoding(const unsigned char* raw, std::size_t length, std::string_view replacement, bool atDataStart);
   // A character delivered as the replacement: where it stands in the data delivered since the
   // open, counted with the carriage returns kept (keepCarriageReturns), and what it was.
   struct Replacement {
@@ -159,6 +175,14 @@ class TextReader {
   std::size_t replacementSize_ = 0;
   std::vector<Replacement> replacements_;
   std::uint64_t blockOffset_ = 0;  // the data delivered before the current block
+  std::size_t rawLength_ = 0;      // of the last raw block read for decoding (0: none yet)
+  bool rawRead_ = false;
+  // resumeDecoding: the raw bytes to read before the source's, and how the source had ended
+  // (kSourceOpen: it had not; else readRaw's result at its end)
+  static constexpr std::ptrdiff_t kSourceOpen = 1;
+  std::vector<unsigned char> pending_;
+  std::size_t pendingAt_ = 0;
+  std::ptrdiff_t sourceEnd_ = kSourceOpen;
   Utf8Step decodingStop_;
   bool decodingStopped_ = false;
 };
