@@ -162,8 +162,8 @@ bool TextReader::deliverUndecoded(bool& atDataStart) {
   const std::size_t rest = rawLength_ - from;
   std::memmove(begin, raw_.get() + from, rest);
   next_ = begin;
-  end_ = begin + rest;
-  blockHasNul_ = std::memchr(begin, 0, rest) != nullptr;
+  end_ = keepCarriageReturns_ ? begin + rest : dropCarriageReturns(begin, begin + rest);  // as translate()
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
   decoder_.reset();
   return true;
 }

@@ -338,5 +338,40 @@ TEST(TextReader, ReplacesCharactersWithoutACodeAtEveryBlockSize) {
   }
 }
 
+// A parallel run takes the UTF-8 input undecoded after its header line, at any block size (a
+// sequence cut by a block's end included), and a piece of it may be handed back to be decoded
+// with the rest as if the decoding had never stopped.
+TEST(TextReader, HandsTheRestBackUndecodedAfterALineFeed) {
+  const std::string data = "\xEF\xBB\xBFh\xE6\x9D\xB1\r\n\xE4\xBA\xAC\xF0\x9F\x98\x80,a\n\xEF\xBB\xBF\xEF\xBD\xB1\n";  // BOM h東 / 京😀,a / BOM ｱ
+  const std::string rest = data.substr(data.find('\n') + 1);
+  const std::string decoded = "\x8B\x9E?,a\n?\xB1\n";  // the byte order mark past the start has no code either
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    const std::string where = "block " + std::to_string(size);
+    for (std::size_t taken = 0; taken <= rest.size(); taken += 3) {
+      TextReader reader;
+      reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), size);
+      reader.keepCarriageReturns();
+      reader.decodeUtf8("?");
+      ASSERT_TRUE(reader.skipLine()) << where;
+      bool atDataStart = true;
+      ASSERT_TRUE(reader.deliverUndecoded(atDataStart)) << where;
+      EXPECT_FALSE(atDataStart) << where;
+      std::string raw(taken, '\0');
+      std::size_t got = 0;
+      while (got < taken) {
+        const std::size_t n = reader.readInto(reinterpret_cast<unsigned char*>(raw.data()) + got, taken - got);
+        ASSERT_NE(0U, n) << where;
+        got += n;
+      }
+      EXPECT_EQ(rest.substr(0, taken), raw) << where << ", taken " << taken;
+      reader.resumeDecoding(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), "?", atDataStart);
+      std::string again;
+      for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) again += static_cast<char>(b);
+      EXPECT_EQ(decoded, again) << where << ", taken " << taken;
+      EXPECT_EQ(nullptr, reader.decodingStop()) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavrenso
