@@ -442,17 +442,15 @@ struct ReplacementMarks {
   unsigned char* base = nullptr;  // the byte at offset `from`
   std::uint64_t from = 0;
 
-  // Where the scan stops: before the next mark, or at end.
-  unsigned char* stop(unsigned char* end_) const {
-    return next == end ? end_ : base + (next->offset - from);
-  }
-  // The marks of [begin, end) from list[0..count), whose offsets count from `at` at begin: those
+  // Where the scan of a stretch that ends at last stops: before the next mark, or at last.
+  unsigned char* stop(unsigned char* last) const { return next == end ? last : base + (next->offset - from); }
+  // The marks of [begin, last) from list[0..count), whose offsets count from `at` at begin: those
   // before begin are behind the scan (taken before, or in a header).
-  void enter(const TextReader::Replacement* list, std::size_t count, unsigned char* begin, unsigned char* end_,
+  void enter(const TextReader::Replacement* list, std::size_t count, unsigned char* begin, unsigned char* last,
              std::uint64_t at) {
     base = begin;
     from = at;
-    const auto length = static_cast<std::uint64_t>(end_ - begin);
+    const auto length = static_cast<std::uint64_t>(last - begin);
     next = std::lower_bound(list, list + count, at, [](const auto& r, std::uint64_t o) { return r.offset < o; });
     end = std::lower_bound(next, list + count, at + length, [](const auto& r, std::uint64_t o) { return r.offset < o; });
   }
