@@ -26,10 +26,10 @@ constexpr std::size_t kReportBuffer = 64 * 1024;
 
 // The rows of the check's --long options, in the order of kCheckOptions.
 // The last rows are tavrenso's own.
-enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks, From };
+enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks, From, Replace };
 constexpr LongOption kCheckOptions[] = {{"--json"},         {"--help"},   {"--version"},
                                         {"--show", true},   {"--max", true}, {"--header"},
-                                        {"--cell-breaks", true}, {"--from", true}};
+                                        {"--cell-breaks", true}, {"--from", true}, {"--replace", true}};
 
 bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
@@ -81,11 +81,18 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
           case CheckOption::Version: options.version = true; break;
           case CheckOption::Header: options.settings.header = true; break;
           case CheckOption::CellBreaks:
-            // As tavrenso does, a last word that lacks its text is no option at all.
-            if (!word.hasValue) {
+            // As tavrenso does, a last word that lacks its text, or a text without a code page
+            // 932 form, is no option at all.
+            if (std::string text; !word.hasValue || !readCommandText(word.value, text)) {
               if (options.unknown.empty()) options.unknown = *word.word;
             } else {
-              options.settings.cellBreaks = std::string(word.value);
+              options.settings.cellBreaks = std::move(text);
+            }
+            break;
+          case CheckOption::Replace:
+            if ((!word.hasValue || !readReplacement(word.value, options.settings.replacement)) &&
+                options.unknown.empty()) {
+              options.unknown = *word.word;
             }
             break;
           case CheckOption::From:
@@ -169,7 +176,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     Relay relay(output);
     ConversionSink sink{output, relay};
     Conversion conversion{settings, *subject.input, sink};
-    if (settings.longOptions.fromUtf8) subject.input->decodeUtf8();
+    if (settings.longOptions.fromUtf8) subject.input->decodeUtf8(settings.longOptions.replacement);
     skipHeader(conversion, &relay);  // the converter's thread does not run yet: the relay is this thread's
     std::int32_t endLine = 0;
     std::uint64_t endPosition = 0;

@@ -57,6 +57,19 @@ struct Cp932Neighbour {
 inline constexpr std::size_t kCp932NeighbourCount = 9;
 extern const Cp932Neighbour kCp932Neighbours[kCp932NeighbourCount];
 
+// The set bits of v. std::popcount is one instruction only where the target is known to have
+// it; elsewhere GCC calls a library routine, which cost more than the rest of cp932Entry.
+inline unsigned countBits(std::uint64_t v) {
+#if defined(__POPCNT__)
+  return static_cast<unsigned>(std::popcount(v));
+#else
+  v -= (v >> 1) & 0x5555555555555555U;
+  v = (v & 0x3333333333333333U) + ((v >> 2) & 0x3333333333333333U);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FU;
+  return static_cast<unsigned>((v * 0x0101010101010101U) >> 56);
+#endif
+}
+
 // What the code page writes for c, from U+0080 up (ASCII is its own code, and no entry):
 // kNoCp932Form; 1 + a place in kCp932Neighbours, below kFirstCp932Code; or the code itself,
 // one byte below 0x100 (half-width katakana) and two above.
@@ -64,12 +77,13 @@ inline constexpr std::uint16_t kNoCp932Form = 0;
 inline constexpr std::uint16_t kFirstCp932Code = 0x80;
 inline constexpr char32_t kFirstPrivateUse = 0xE000;
 inline constexpr char32_t kLastPrivateUse = 0xE757;  // F9FC, the last user-defined code
+
 inline std::uint16_t cp932Entry(char32_t c) {
   if (c >= 0x10000) return kNoCp932Form;
   const std::uint64_t bits = kCp932WrittenBits[c / 64];
   const std::uint64_t bit = std::uint64_t{1} << (c % 64);
   if ((bits & bit) != 0) {
-    return kCp932WrittenEntries[kCp932WrittenStarts[c / 64] + static_cast<unsigned>(std::popcount(bits & (bit - 1)))];
+    return kCp932WrittenEntries[kCp932WrittenStarts[c / 64] + countBits(bits & (bit - 1))];
   }
   if (c - kFirstPrivateUse > kLastPrivateUse - kFirstPrivateUse) return kNoCp932Form;
   // User-defined characters, in code order from F040: 188 trail bytes a row, 0x7F skipped.

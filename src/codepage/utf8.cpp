@@ -54,7 +54,7 @@ void writeCodeInRoom(std::uint16_t code, unsigned char*& to) {
 
 }  // namespace
 
-Utf8Decoder::Utf8Decoder(std::string_view replacement) {
+Utf8Decoder::Utf8Decoder(std::string_view replacement, bool atDataStart) : atStart_(atDataStart) {
   replacementSize_ = std::min(replacement.size(), replacement_.size());
   if (replacementSize_ > 0) std::memcpy(replacement_.data(), replacement.data(), replacementSize_);  // data() may be null
 }

@@ -40,7 +40,9 @@ class Utf8Decoder {
  public:
   // replacement: one character of code page 932 (one or two bytes), written in place of each
   // character without a code and each invalid sequence; empty: nothing is written for them.
-  explicit Utf8Decoder(std::string_view replacement = {});
+  // atDataStart false: the first byte given is not the data's first (a piece of it, cut after a
+  // line feed), so that a byte order mark there is a character like any other.
+  explicit Utf8Decoder(std::string_view replacement = {}, bool atDataStart = true);
 
   // The room that out needs for a block of length bytes: a character carried over from the
   // previous block may finish in its first byte, and each byte may be a two-byte replacement.
@@ -57,6 +59,8 @@ class Utf8Decoder {
   Utf8Step finish(unsigned char* out);
 
   bool droppedByteOrderMark() const { return droppedByteOrderMark_; }
+  // True while no character has been taken: the next one is the data's first.
+  bool atDataStart() const { return atStart_; }
   // How many times each neighbour of kCp932Neighbours was written, by its place there.
   const std::array<std::uint64_t, kCp932NeighbourCount>& neighbourCounts() const { return neighbourCounts_; }
   std::uint64_t replacedCount() const { return replacedCount_; }

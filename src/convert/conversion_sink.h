@@ -9,10 +9,14 @@
 
 namespace tavrenso {
 
-// Hears each double-byte character that an X item turned into spaces.
+// Hears each double-byte character that an X item turned into spaces, and each character
+// that UTF-8 input held without a code, written as the replacement.
 class NoticeSink {
  public:
   virtual void notice(std::int32_t line, std::int32_t item) = 0;
+  virtual void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) {
+    static_cast<void>(line), static_cast<void>(item), static_cast<void>(codePoint);
+  }
 
  protected:
   ~NoticeSink() = default;
@@ -23,6 +27,7 @@ class NoticeWriter final : public NoticeSink {
  public:
   explicit NoticeWriter(TextWriter& out) : out_(out) {}
   void notice(std::int32_t line, std::int32_t item) override;
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override;
 
  private:
   TextWriter& out_;

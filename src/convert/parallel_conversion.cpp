@@ -56,9 +56,10 @@ constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
 std::size_t slotCount(int threads) { return 2 * static_cast<std::size_t>(threads) + 2; }
 
 struct RecordedNotice {
-  std::uint64_t offset;  // the chunk's output bytes written before it
+  std::uint32_t offset;  // the chunk's output bytes written before it (a chunk's fit: kOutputPerInput)
   std::int32_t line;     // counted from the chunk's first line, as 0
   std::int32_t item;
+  char32_t codePoint;  // a character written as the replacement; 0: an X item's notice
 };
 
 // Keeps a chunk's notices with their places in its output, up to a cap.
@@ -66,16 +67,20 @@ class NoticeRecorder final : public NoticeSink {
  public:
   NoticeRecorder(const TextWriter& output, std::vector<RecordedNotice>& notices, std::size_t cap)
       : output_(output), notices_(notices), cap_(cap) {}
-  void notice(std::int32_t line, std::int32_t item) override {
-    if (notices_.size() == cap_) {
-      overflowed_ = true;
-      return;
-    }
-    notices_.push_back({output_.position(), line, item});
-  }
+  void notice(std::int32_t line, std::int32_t item) override { record(line, item, 0); }
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override { record(line, item, codePoint); }
   bool overflowed() const { return overflowed_; }
 
  private:
+  void record(std::int32_t line, std::int32_t item, char32_t codePoint) {
+    // Output past 4 GiB is far past the chunk's cap: the chunk is given up in any case.
+    if (notices_.size() == cap_ || output_.position() > UINT32_MAX) {
+      overflowed_ = true;
+      return;
+    }
+    notices_.push_back({static_cast<std::uint32_t>(output_.position()), line, item, codePoint});
+  }
+
   const TextWriter& output_;
   std::vector<RecordedNotice>& notices_;
   const std::size_t cap_;
@@ -107,6 +112,11 @@ struct Chunk {
   Finding finding;  // its line, if it has one, counted as the notices' are
   std::uint32_t lines = 0;
   Utf8Step stop;  // DecodingStop: the character that stopped it
+  // The characters written as the replacement in it, by their offsets in the decoded input,
+  // where its first byte stands at offset.
+  std::vector<TextReader::Replacement> replacements;
+  std::uint64_t offset = 0;
+  bool atDataStart = false;  // undecoded UTF-8: its first byte is the data's first
 };
 
 // Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
@@ -153,6 +163,8 @@ class Pipeline {
   Finding writeChunk(Chunk& chunk);
   Finding replay(const Chunk& chunk);
   Finding convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere);
+  void openChunk(TextReader& reader, const Chunk& chunk) const;
+  Finding chunkFinding(const Chunk& chunk, Finding found) const;
   Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
 
   Conversion& conversion_;
@@ -165,6 +177,13 @@ class Pipeline {
   std::vector<Chunk> chunks_;
   std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
   std::size_t carryLength_ = 0;
+  std::uint64_t carryOffset_ = 0;  // where it stands in the decoded input
+  std::vector<TextReader::Replacement> carriedReplacements_;  // in it
+  // UTF-8 input that the chunks hold undecoded, each decoded where it is converted (on the
+  // workers, not on the reader); atDataStart_: until the first chunk is filled.
+  bool undecoded_ = false;
+  bool atDataStart_ = false;
+  std::string replacement_;  // the input's, for each decoding
 
   std::mutex mutex_;
   std::condition_variable forWorkers_;  // a chunk filled, or the end
@@ -178,7 +197,14 @@ class Pipeline {
 };
 
 Finding Pipeline::convert() {
-  conversion_.input.keepCarriageReturns();
+  TextReader& input = conversion_.input;
+  input.keepCarriageReturns();
+  carryOffset_ = input.offsetOf(input.next());
+  // A line feed is never part of a longer UTF-8 sequence, so the raw bytes may be cut after
+  // any line feed as Shift-JIS is, and each piece decoded on its own.
+  undecoded_ = input.decodesUtf8() && input.deliverUndecoded(atDataStart_);
+  replacement_ = input.replacement();
+  if (undecoded_ && statistics_ != nullptr) ++statistics_->undecoded;
   Finding found;
   if (!convertFirstChunks(found)) return found;
   for (;;) {
@@ -246,6 +272,11 @@ void Pipeline::fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed) {
   if (carryLength_ != 0) std::memcpy(chunk.input.get(), carry_.get(), carryLength_);
   chunk.length = carryLength_;
   carryLength_ = 0;
+  chunk.offset = carryOffset_;
+  chunk.replacements.swap(carriedReplacements_);
+  carriedReplacements_.clear();
+  chunk.atDataStart = atDataStart_;
+  atDataStart_ = false;
   cut(chunk, readUpTo(chunk, capacity, untilLineFeed));
 }
 
@@ -257,9 +288,16 @@ bool Pipeline::readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed) {
     // In pieces that stay in the cache for the reader's Ctrl-Z search behind the read.
     const std::size_t piece = std::min(limit - chunk.length, TextReader::kDefaultBlockSize);
     unsigned char* to = chunk.input.get() + chunk.length;
-    const std::size_t n = conversion_.input.readInto(to, piece);
+    TextReader& input = conversion_.input;
+    const std::size_t n = input.readInto(to, piece);
     if (n == 0) return true;
     chunk.length += n;
+    if (!input.replacements().empty()) {  // those among the n bytes, which came from the reader's block
+      const std::uint64_t last = input.offsetOf(input.next());
+      for (const TextReader::Replacement& r : input.replacements()) {
+        if (r.offset >= last - n && r.offset < last) chunk.replacements.push_back(r);
+      }
+    }
     if (untilLineFeed && std::memchr(to, '\n', n) != nullptr) break;
   }
   return false;
@@ -284,6 +322,11 @@ void Pipeline::cut(Chunk& chunk, bool dataEnded) {
     if (!carry_) carry_ = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_);
     std::memcpy(carry_.get(), buffer + cut, carryLength_);
     chunk.length = cut;
+    carryOffset_ = chunk.offset + cut;
+    std::vector<TextReader::Replacement>& in = chunk.replacements;
+    const auto carried = std::find_if(in.begin(), in.end(), [&](const auto& r) { return r.offset >= carryOffset_; });
+    carriedReplacements_.assign(carried, in.end());
+    in.erase(carried, in.end());
   }
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
@@ -363,14 +406,14 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.notices.clear();
   chunk.converted = false;
   TextReader input;
-  input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
-  if (chunk.end == ChunkEnd::DecodingStop) input.endWithDecodingStop(chunk.stop);
+  openChunk(input, chunk);
   TextWriter output;
   output.openMemory(&chunk.output, TextWriter::kDefaultBufferSize, outputCap_);
   NoticeRecorder notices(output, chunk.notices, noticeCap_);
   ConversionSink sink{output, notices, 0};
-  Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end)};
-  chunk.finding = convertRecords(conversion);
+  Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end), nullptr, 0, chunk.replacements.data(),
+                        chunk.replacements.size(), chunk.offset};
+  chunk.finding = chunkFinding(chunk, convertRecords(conversion));
   chunk.converted = output.close() && !notices.overflowed();  // a flush past the cap has failed
   chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
 }
@@ -404,7 +447,12 @@ Finding Pipeline::replay(const Chunk& chunk) {
     sink.output.writeText(bytes + at, notice.offset - at);
     at = notice.offset;
     if (sink.output.failed()) return writeFailed;
-    sink.notices.notice(lineAfter(sink.lineNumber, static_cast<std::uint32_t>(notice.line)), notice.item);
+    const std::int32_t line = lineAfter(sink.lineNumber, static_cast<std::uint32_t>(notice.line));
+    if (notice.codePoint != 0) {
+      sink.notices.replaced(line, notice.item, notice.codePoint);
+    } else {
+      sink.notices.notice(line, notice.item);
+    }
   }
   sink.output.writeText(bytes + at, chunk.output.size() - at);
   if (sink.output.failed()) return writeFailed;
@@ -419,8 +467,40 @@ Finding Pipeline::replay(const Chunk& chunk) {
 // The chunk straight into the real streams, as the sequential conversion would convert it,
 // and then what rest holds.
 Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
-  Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length};
+  if (undecoded_) {
+    if (&rest == &conversion_.input) {
+      // The input goes on from the chunk: decoded again from its first byte, as one stream.
+      rest.resumeDecoding(chunk.input.get(), chunk.length, replacement_, chunk.atDataStart);
+      Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere};
+      return convertRecords(here);
+    }
+    TextReader input;  // nothing follows the chunk
+    openChunk(input, chunk);
+    Conversion here{conversion_.settings, input, conversion_.sink, inputEndsHere};
+    return chunkFinding(chunk, convertRecords(here));
+  }
+  Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length,
+                  chunk.replacements.data(), chunk.replacements.size(), chunk.offset};
   return convertRecords(here);
+}
+
+// A reader of the chunk's bytes (a copy of them, so that the writer can still convert the chunk
+// itself), decoded when they are undecoded UTF-8: a chunk that a failed read ended stops
+// decoding at its end as the input would, with no finding for a sequence that the failure cut.
+void Pipeline::openChunk(TextReader& reader, const Chunk& chunk) const {
+  reader.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize,
+                    undecoded_ && chunk.end == ChunkEnd::ReadFailure);
+  if (undecoded_) {
+    reader.decodeUtf8(replacement_, chunk.atDataStart);
+  } else if (chunk.end == ChunkEnd::DecodingStop) {
+    reader.endWithDecodingStop(chunk.stop);
+  }
+}
+
+// That failed read is the input's, which the writer reports with the input's name.
+Finding Pipeline::chunkFinding(const Chunk& chunk, Finding found) const {
+  if (chunk.end == ChunkEnd::ReadFailure && found.message == &msg::kInputReadFailed) return {};
+  return found;
 }
 
 // The largest chunk whose slots, at their caps, and the carry fit in the budget.

@@ -24,6 +24,7 @@ struct Case {
   std::int32_t firstLine = 1;
   bool readFails = false;                 // the input ends in a failed read
   bool utf8 = false;                      // --from utf-8
+  std::string replacement;                // --replace, with utf8
   std::size_t outputLimit = SIZE_MAX;     // a flush past this many output bytes fails
 };
 
@@ -41,7 +42,7 @@ void convertInto(const Case& run, const ParallelPlan& plan, std::string& output,
   TextReader reader;
   TextWriter out, standardOutput, standardError;
   reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
-  if (run.utf8) reader.decodeUtf8();
+  if (run.utf8) reader.decodeUtf8(run.replacement);
   out.openMemory(&output, 61, run.outputLimit);
   standardOutput.openMemory(&notices, 17);
   standardError.openMemory(&errors, 0);
@@ -143,7 +144,8 @@ Settings randomSettings(Random& random) {
 std::string described(const ParallelStatistics& s) {
   return std::to_string(s.replayed) + " chunks replayed (" + std::to_string(s.noticeAtStart) +
          " with a notice first), " + std::to_string(s.convertedAgain) + " converted again, " +
-         std::to_string(s.handedOn) + " handed on to one thread";
+         std::to_string(s.handedOn) + " handed on to one thread, " + std::to_string(s.undecoded) +
+         " runs of UTF-8 decoded by chunks";
 }
 
 TEST(ParallelConversion, WritesWhatOneThreadWrites) {
@@ -315,25 +317,33 @@ Settings randomTypedSettings(Random& random) {
 }
 
 // Decoding comes before everything else: UTF-8 text converts as the same text in code page
-// 932 does (its encoding by the table), on one thread and on many.
+// 932 does (its encoding by the table), on one thread and on many, with --header too; where
+// the input ends in a failed read, a sequence that the failure cut is no finding.
 TEST(ParallelConversion, Utf8ConvertsAsItsCodePageForm) {
   Random random(20261222);
+  ParallelStatistics statistics;
   for (int round = 0; round < 150; ++round) {
     Case run;
     run.settings = randomTypedSettings(random);
+    run.settings.longOptions.header = round % 4 == 2;
+    run.readFails = round % 5 == 1;
     const TwoForms text = randomMappableText(random);
     run.input = text.cp932;
     const Outcome oracle = convert(run, 1, 0);
     Case utf8 = run;
     utf8.utf8 = true;
     utf8.input = (round % 3 == 0 ? "\xEF\xBB\xBF" : "") + text.utf8;  // a byte order mark, dropped
+    if (run.readFails) utf8.input += "\xE6\x9D";  // 東, cut
     const std::string where = "round " + std::to_string(round);
     expectSame(oracle, convert(utf8, 1, 0), where + ", one thread");
     for (const std::size_t chunk : {1U, 6U, 128U}) {
-      expectSame(oracle, convert(utf8, 4, chunk), where + ", 4 threads, chunk " + std::to_string(chunk));
+      expectSame(oracle, convert(utf8, 4, chunk, 0, &statistics), where + ", 4 threads, chunk " + std::to_string(chunk));
     }
     if (HasFailure()) break;
   }
+  // Every run on threads decodes in its chunks (but one whose header took all of the data, or
+  // whose first block stopped the decoding): most of 450.
+  EXPECT_GE(statistics.undecoded, 400U) << described(statistics);
 }
 
 // A character without a code, or bytes that are no UTF-8, end the data as a failed read at
@@ -376,6 +386,60 @@ TEST(ParallelConversion, AStopInUtf8EndsTheDataAsAFailedReadThere) {
     if (HasFailure()) break;
   }
   EXPECT_GE(stops, 50) << "rounds that reached the stop";
+}
+
+// With --replace, each character without a code is written as the replacement, with a notice
+// where the scan meets it: the output and the message are those of the code page text with
+// the replacement in its place, and on many threads everything is as on one, the notices
+// in their places among the X items' too (the double-byte replacement in an X item gives one).
+TEST(ParallelConversion, ReplacedCharactersAreNamedWhereTheyStand) {
+  const char* const missing[] = {"\xF0\x9F\x98\x80", "\xE2\x80\x8B", "\xEF\xBB\xBF", "\xCC\x81", "\xF0\xA0\xAE\xB7"};
+  const std::string replacements[] = {"?", "\x81\xAC"};  // ?, 〓
+  Random random(20261224);
+  std::uint64_t noticed = 0;
+  ParallelStatistics statistics;
+  for (int round = 0; round < 150; ++round) {
+    Case run;
+    run.settings = randomTypedSettings(random);
+    run.settings.longOptions.header = round % 4 == 3;
+    const std::string& replacement = replacements[round % 2];
+    // Mappable text with characters without a code among it, also at the very start and end
+    Case utf8 = run;
+    utf8.utf8 = true;
+    utf8.replacement = replacement;
+    for (int piece = static_cast<int>(random.below(6)); piece >= 0; --piece) {
+      if (random.below(3) != 0) {
+        const std::size_t n = 1 + random.below(3);
+        for (std::size_t k = 0; k < n; ++k) {
+          utf8.input += missing[random.below(std::size(missing))];
+          run.input += replacement;
+        }
+      }
+      const TwoForms text = randomMappableText(random);
+      utf8.input += text.utf8;
+      run.input += text.cp932;
+    }
+    if (utf8.input.starts_with("\xEF\xBB\xBF")) {  // the first character dropped, not replaced
+      utf8.input.insert(0, "a");
+      run.input.insert(0, "a");
+    }
+    const Outcome sjis = convert(run, 1, 0);
+    const Outcome one = convert(utf8, 1, 0, 0, &statistics);
+    const std::string where = "round " + std::to_string(round);
+    EXPECT_EQ(sjis.status, one.status) << where;
+    expectBytes("output", sjis.output, one.output, where);
+    expectBytes("errors", sjis.errors, one.errors, where);
+    for (std::size_t at = one.notices.find("(U+"); at != std::string::npos; at = one.notices.find("(U+", at + 1)) {
+      ++noticed;
+    }
+    for (const std::size_t chunk : {1U, 6U, 40U, 128U}) {
+      expectSame(one, convert(utf8, 4, chunk, 0, &statistics), where + ", 4 threads, chunk " + std::to_string(chunk));
+    }
+    if (HasFailure()) break;
+  }
+  // Half of what they were (348 notices; 1082 chunks replayed, 209 with a notice first).
+  EXPECT_GE(noticed, 170U) << "notices of replaced characters";
+  EXPECT_GE(statistics.replayed, 500U) << described(statistics);
 }
 
 }  // namespace

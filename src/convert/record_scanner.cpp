@@ -8,6 +8,7 @@
 
 #include "convert/record_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -224,6 +225,14 @@ class RecordScanner {
     }
   }
 
+  // A character written as the replacement stands next, in the item that the next byte goes
+  // to. Its notice comes before those of the X item it may stand in, which come at the item's
+  // end.
+  void replaced(char32_t codePoint) {
+    if (Observed && skipping_) return;  // the rest of a failed line writes nothing
+    sink_.notices.replaced(sink_.lineNumber, itemIndex_ + 1, codePoint);
+  }
+
   // The first error an observed scan met.
   const Finding& firstError() const { return first_; }
 
@@ -435,6 +444,29 @@ class RecordScanner {
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // costs more (bench/README.md).
+// The characters written as the replacement in a stretch of bytes, in order: the scan stops
+// before each, so that it is named in the line and item it stands in. A test per stretch of
+// bytes, none per byte.
+struct ReplacementMarks {
+  const TextReader::Replacement* next = nullptr;
+  const TextReader::Replacement* end = nullptr;
+  unsigned char* base = nullptr;  // the byte at offset `from`
+  std::uint64_t from = 0;
+
+  // Where the scan of a stretch that ends at last stops: before the next mark, or at last.
+  unsigned char* stop(unsigned char* last) const { return next == end ? last : base + (next->offset - from); }
+  // The marks of [begin, last) from list[0..count), whose offsets count from `at` at begin: those
+  // before begin are behind the scan (taken before, or in a header).
+  void enter(const TextReader::Replacement* list, std::size_t count, unsigned char* begin, unsigned char* last,
+             std::uint64_t at) {
+    base = begin;
+    from = at;
+    const auto length = static_cast<std::uint64_t>(last - begin);
+    next = std::lower_bound(list, list + count, at, [](const auto& r, std::uint64_t o) { return r.offset < o; });
+    end = std::lower_bound(next, list + count, at + length, [](const auto& r, std::uint64_t o) { return r.offset < o; });
+  }
+};
+
 template <bool Observed>
 [[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
@@ -443,15 +475,36 @@ template <bool Observed>
   unsigned char* begin = conversion.taken;
   unsigned char* end = begin + conversion.takenLength;
   bool mayHoldNul = begin != end && std::memchr(begin, 0, conversion.takenLength) != nullptr;
+  // The conversion's own marks: over the taken bytes, then over a reader's that does not decode.
+  std::uint64_t given = conversion.replacementsFrom;  // the offset of block, on that count
+  unsigned char* block = begin;
+  ReplacementMarks marks;
+  if (conversion.replacementCount != 0) {
+    marks.enter(conversion.replacements, conversion.replacementCount, begin, end, given);
+  }
   while (begin != end || input.refill()) {
     if (begin == end) {
+      given += static_cast<std::uint64_t>(end - block);
       end = input.end();
       begin = input.next();
       input.skipTo(end);  // the block is consumed whole
       mayHoldNul = input.blockMayHoldNul();
+      block = begin;
+      if (!input.replacements().empty()) {
+        marks.enter(input.replacements().data(), input.replacements().size(), begin, end, input.offsetOf(begin));
+      } else if (conversion.replacementCount != 0 && !input.decodesUtf8()) {
+        marks.enter(conversion.replacements, conversion.replacementCount, begin, end, given);
+      } else {
+        marks.next = marks.end;
+      }
     }
-    scanner.scan(begin, end, mayHoldNul);
-    begin = end;
+    unsigned char* const stop = marks.stop(end);
+    scanner.scan(begin, stop, mayHoldNul);
+    if (stop != end) {
+      scanner.replaced(marks.next->codePoint);
+      ++marks.next;
+    }
+    begin = stop;
   }
 }
 
@@ -470,7 +523,7 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
       const Conversion rest{conversion.settings, input, conversion.sink};
       while (!input.failed() && input.decodingStop() != nullptr) {
         scanner.decodingStopped(*input.decodingStop());
-        input.resumeDecoding();
+        input.continueBehindStop();
         scanAll(scanner, rest);
       }
     }
@@ -522,7 +575,7 @@ void skipHeader(Conversion& conversion, ConversionObserver* observer) {
   // item, and the header is skipped to its end behind it, as a scan goes on behind it.
   while (observer != nullptr && lines == 0 && input.decodingStop() != nullptr) {
     observer->error(decodingFinding(*input.decodingStop(), sink.lineNumber, 1));
-    input.resumeDecoding();
+    input.continueBehindStop();
     lines = skip();
   }
   sink.lineNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(sink.lineNumber) + lines);

@@ -49,6 +49,12 @@ struct Conversion {
   // TextReader::kReadSlack readable bytes, and the scanner may change them.
   unsigned char* taken = nullptr;
   std::size_t takenLength = 0;
+  // The characters written as the replacement (--replace) in the bytes that the reader did not
+  // decode itself: the taken ones, then the reader's unless it decodes (it then lists its
+  // own). Their offsets count from replacementsFrom at the first of those bytes.
+  const TextReader::Replacement* replacements = nullptr;
+  std::size_t replacementCount = 0;
+  std::uint64_t replacementsFrom = 0;
 };
 
 // With --header, takes the input's first line away before its conversion: read through its

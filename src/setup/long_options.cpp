@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "codepage/utf8.h"
+#include "os/platform.h"
+
 namespace tavrenso {
 
 std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, std::span<const LongOption> table) {
@@ -59,6 +62,44 @@ bool readInputEncoding(std::string_view value, bool& utf8) {
     return true;
   }
   return false;
+}
+
+bool commandTextAsCp932(std::string_view word, bool utf8, std::string& cp932) {
+  if (!utf8) {
+    cp932 = word;
+    return true;
+  }
+  // A byte order mark is a character without a code here: the decoder would drop it unseen.
+  if (word.starts_with("\xEF\xBB\xBF")) return false;
+  std::string out(Utf8Decoder::outputRoom(word.size()), '\0');
+  auto* to = reinterpret_cast<unsigned char*>(out.data());
+  Utf8Decoder decoder;
+  const Utf8Step step = decoder.convert(reinterpret_cast<const unsigned char*>(word.data()), word.size(), to);
+  if (step.stop != Utf8Stop::EndOfBlock) return false;
+  const Utf8Step last = decoder.finish(to + step.written);
+  if (last.stop != Utf8Stop::EndOfBlock) return false;
+  out.resize(step.written + last.written);
+  cp932 = std::move(out);
+  return true;
+}
+
+bool readCommandText(std::string_view word, std::string& cp932) {
+  const bool ascii = std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return commandTextAsCp932(word, !ascii && localeReadsUtf8(), cp932);
+}
+
+bool isReplacementCharacter(std::string_view cp932) {
+  if (cp932.size() == 2) return isCp932Pair(static_cast<unsigned char>(cp932[0]), static_cast<unsigned char>(cp932[1]));
+  if (cp932.size() != 1) return false;
+  const auto b = static_cast<unsigned char>(cp932[0]);
+  return isHalfWidthKana(b) || (b >= 0x20 && b < 0x7F && b != ',' && b != '"');
+}
+
+bool readReplacement(std::string_view word, std::string& cp932) {
+  std::string text;
+  if (!readCommandText(word, text) || !isReplacementCharacter(text)) return false;
+  cp932 = std::move(text);
+  return true;
 }
 
 }  // namespace tavrenso

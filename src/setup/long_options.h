@@ -34,6 +34,19 @@ struct OptionWord {
 // in any letter case. False for any other value.
 bool readInputEncoding(std::string_view value, bool& utf8);
 
+// A TEXT of the command line (--replace, --cell-breaks) as code page 932 bytes: where the
+// system reads text as UTF-8 (localeReadsUtf8, asked only for a word beyond ASCII), the word
+// decoded as UTF-8 and written by the code page's table, as the data is; elsewhere its bytes
+// as they stand. False when a UTF-8 word is no UTF-8 or holds a character without a code.
+bool readCommandText(std::string_view word, std::string& cp932);
+bool commandTextAsCp932(std::string_view word, bool utf8, std::string& cp932);  // utf8: the system's reading
+
+// The value of --replace: readCommandText's, when it is one character that stands in a field as
+// itself: a double-byte character, or a single byte that is a character and no control
+// character, comma or double quote (the replacement goes in before the fields are cut).
+bool readReplacement(std::string_view word, std::string& cp932);
+bool isReplacementCharacter(std::string_view cp932);
+
 // The words in their order, each value taken into its option's entry. The entries point into
 // words, which must outlive them.
 std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, std::span<const LongOption> table);

@@ -65,5 +65,50 @@ TEST(LongOptions, ReadsTheInputEncodingInAnyLetterCase) {
   }
 }
 
+// A command line's TEXT in code page 932 under either reading of the system's text, and what
+// --replace takes of it: one character that stands in a field as itself. Where a UTF-8 word is
+// refused, cp932 is not set (the "-" stays).
+struct CommandTextCase {
+  const char* name;
+  std::string word;
+  bool utf8;
+  const char* cp932;  // nullptr: refused
+  bool replacement;
+};
+const CommandTextCase kCommandTextCases[] = {
+    {"ASCII as it stands", "?", true, "?", true},
+    {"ASCII, either reading", "?", false, "?", true},
+    {"empty", "", true, "", false},
+    {"UTF-8 kanji and a neighbour (U+301C)", "\xE6\x9D\xB1\xE3\x80\x9C", true, "\x93\x8C\x81\x60", false},
+    {"one UTF-8 character", "\xE3\x80\x93", true, "\x81\xAC", true},                   // 〓
+    {"half-width katakana", "\xEF\xBD\xB1", true, "\xB1", true},                         // ｱ
+    {"a character without a code", "\xF0\x9F\x98\x80", true, nullptr, false},
+    {"a byte order mark", "\xEF\xBB\xBF" "a", true, nullptr, false},
+    {"bytes that are no UTF-8", "\x81\xAC", true, nullptr, false},
+    {"a sequence cut short", "\xE3\x80", true, nullptr, false},
+    {"code page 932 bytes as they stand", "\x81\xAC", false, "\x81\xAC", true},
+    {"two characters", "\x81\xAC\x81\xAC", false, "\x81\xAC\x81\xAC", false},
+    {"a lone lead byte", "\x81", false, "\x81", false},
+    {"a pair that is no character", "\x85\x40", false, "\x85\x40", false},
+    {"a byte that is no character", "\xA0", false, "\xA0", false},
+    {"a control character", "\t", false, "\t", false},
+    {"DEL", "\x7F", false, "\x7F", false},
+    {"a comma", ",", false, ",", false},
+    {"a double quote", "\"", false, "\"", false},
+    {"a space", " ", false, " ", true},
+};
+
+TEST(LongOptions, ReadsCommandTextInTheSystemsEncoding) {
+  for (const CommandTextCase& c : kCommandTextCases) {
+    std::string cp932 = "-";
+    const bool read = commandTextAsCp932(c.word, c.utf8, cp932);
+    EXPECT_EQ(c.cp932 != nullptr, read) << c.name;
+    EXPECT_EQ(c.cp932 != nullptr ? c.cp932 : "-", cp932) << c.name;
+    if (read) {
+      EXPECT_EQ(c.replacement, isReplacementCharacter(cp932)) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavrenso

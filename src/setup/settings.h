@@ -31,6 +31,9 @@ struct LongSettings {
   // --cell-breaks TEXT: with -q, a line end inside double quotes continues its field and is
   // written into it as TEXT (which may be empty). Without it every line feed ends a record.
   std::optional<std::string> cellBreaks;
+  // --replace TEXT (with --from utf-8): the code page 932 character written for each character
+  // without a code, with a notice; empty: such a character stops the run.
+  std::string replacement;
 };
 
 struct Settings {

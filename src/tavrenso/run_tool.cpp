@@ -31,8 +31,8 @@ std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
 }
 
 // tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
-enum class ToolOption { Header, CellBreaks, From };
-constexpr LongOption kToolOptions[] = {{"--header"}, {"--cell-breaks", true}, {"--from", true}};
+enum class ToolOption { Header, CellBreaks, From, Replace };
+constexpr LongOption kToolOptions[] = {{"--header"}, {"--cell-breaks", true}, {"--from", true}, {"--replace", true}};
 
 // The command line with tavrenso's --long options taken out of it.
 struct ToolCommand {
@@ -54,7 +54,19 @@ ToolCommand takeLongOptions(const std::vector<std::string>& words) {
     }
     switch (static_cast<ToolOption>(word.option)) {
       case ToolOption::Header: command.settings.header = true; break;
-      case ToolOption::CellBreaks: command.settings.cellBreaks = std::string(word.value); break;
+      case ToolOption::CellBreaks: {
+        // A text without a code page 932 form is refused as an unknown option is.
+        std::string text;
+        if (readCommandText(word.value, text)) {
+          command.settings.cellBreaks = std::move(text);
+        } else {
+          command.words.push_back(*word.word);
+        }
+        break;
+      }
+      case ToolOption::Replace:
+        if (!readReplacement(word.value, command.settings.replacement)) command.words.push_back(*word.word);
+        break;
       case ToolOption::From:
         // A value that names no encoding leaves the word to be refused as an unknown option is.
         if (!word.hasValue || !readInputEncoding(word.value, command.settings.fromUtf8)) {
@@ -84,7 +96,7 @@ int convert(Run& run, const std::vector<std::string>& words) {
   NoticeWriter notices(run.standardOutput);
   ConversionSink sink{run.files.output, notices};
   Conversion conversion{run.settings, run.files.input, sink};
-  if (run.settings.longOptions.fromUtf8) run.files.input.decodeUtf8();
+  if (run.settings.longOptions.fromUtf8) run.files.input.decodeUtf8(run.settings.longOptions.replacement);
   skipHeader(conversion);
   if (const Finding failed = convertInParallel(conversion, conversionPlan(run))) return endConversion(run, failed);
   return finishConversion(run);

@@ -32,6 +32,7 @@ extern const Message kFieldTooLongAtEnd;     // a field of 1025 bytes at its end
 extern const Message kFieldTooLong;          // a 1026th byte arrives
 extern const Message kTooManyFields;         // more fields than items
 extern const Message kFullWidthNotice;       // an X item drops a double-byte character
+extern const Message kReplacedNotice;        // with --from utf-8 and --replace, a character without a code written as the replacement
 extern const Message kItemTypeInvalid;       // guard in the item writer
 extern const Message kBlankItemTypeInvalid;  // guard in the blank item writer
 extern const Message kOutputWriteFailed;     // writing or closing the output failed

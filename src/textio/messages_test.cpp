@@ -36,6 +36,7 @@ const std::map<std::string, const Message*> kTable = {
     {"kFieldTooLong", &msg::kFieldTooLong},
     {"kTooManyFields", &msg::kTooManyFields},
     {"kFullWidthNotice", &msg::kFullWidthNotice},
+    {"kReplacedNotice", &msg::kReplacedNotice},
     {"kItemTypeInvalid", &msg::kItemTypeInvalid},
     {"kBlankItemTypeInvalid", &msg::kBlankItemTypeInvalid},
     {"kOutputWriteFailed", &msg::kOutputWriteFailed},

@@ -54,6 +54,15 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   afterCtrlZ_ = {};
   decoder_.reset();
   decodingStopped_ = false;
+  replacementSize_ = 0;
+  replacements_.clear();
+  blockOffset_ = 0;
+  rawNext_ = rawEnd_ = blockRawStart_ = 0;
+  rawEnded_ = finished_ = false;
+  rawRead_ = false;
+  pending_.clear();
+  pendingAt_ = 0;
+  sourceEnd_ = kSourceOpen;
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
@@ -70,6 +79,15 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   afterCtrlZ_ = {};
   decoder_.reset();
   decodingStopped_ = false;
+  replacementSize_ = 0;
+  replacements_.clear();
+  blockOffset_ = 0;
+  rawNext_ = rawEnd_ = blockRawStart_ = 0;
+  rawEnded_ = finished_ = false;
+  rawRead_ = false;
+  pending_.clear();
+  pendingAt_ = 0;
+  sourceEnd_ = kSourceOpen;
 }
 
 void TextReader::close() {
@@ -116,14 +134,53 @@ std::size_t TextReader::readInto(unsigned char* buffer, std::size_t size) {
   return 0;
 }
 
-void TextReader::decodeUtf8() {
-  decoder_ = std::make_unique<Utf8Decoder>();
+void TextReader::decodeUtf8(std::string_view replacement, bool atDataStart) {
+  // The decoder itself replaces nothing: the replacement is for characters without a code,
+  // written here, and an invalid sequence stops the data.
+  decoder_ = std::make_unique<Utf8Decoder>(std::string_view{}, atDataStart);
+  replacementSize_ = std::min(replacement.size(), replacement_.size());
+  std::copy_n(replacement.begin(), replacementSize_, replacement_.begin());
   raw_ = std::make_unique<unsigned char[]>(blockSize_);
-  rawNext_ = rawEnd_ = 0;
+  rawNext_ = rawEnd_ = blockRawStart_ = 0;
   rawEnded_ = finished_ = false;
   // The decoded block: as much room as the decoder may write for a raw one, and the slack.
   buffer_ = std::make_unique<unsigned char[]>(Utf8Decoder::outputRoom(blockSize_) + kReadSlack);
   next_ = end_ = buffer_.get();
+}
+
+bool TextReader::deliverUndecoded(bool& atDataStart) {
+  if (decoder_ == nullptr || decodingStopped_ || failed_) return false;
+  unsigned char* const begin = buffer_.get();
+  std::size_t from = 0;  // of the raw block: the bytes behind next()
+  if (rawRead_) {
+    if (next_ == begin || next_[-1] != '\n') return false;
+    // Each line feed delivered is one of the raw block's, in order (no sequence, replacement or
+    // neighbour holds one), and behind the last of them no sequence is cut.
+    const unsigned char* const raw = raw_.get();
+    from = blockRawStart_;
+    for (auto lineFeeds = std::count(begin, next_, '\n'); lineFeeds > 0; --lineFeeds) {
+      from = static_cast<std::size_t>(
+                 static_cast<const unsigned char*>(std::memchr(raw + from, '\n', rawEnd_ - from)) - raw) + 1;
+    }
+  }
+  atDataStart = decoder_->atDataStart();
+  const std::size_t rest = rawEnd_ - from;
+  std::memmove(begin, raw_.get() + from, rest);
+  next_ = begin;
+  end_ = keepCarriageReturns_ ? begin + rest : dropCarriageReturns(begin, begin + rest);  // as translate()
+  blockHasNul_ = std::memchr(begin, 0, static_cast<std::size_t>(end_ - begin)) != nullptr;
+  decoder_.reset();
+  return true;
+}
+
+void TextReader::resumeDecoding(const unsigned char* raw, std::size_t length, std::string_view replacement,
+                                bool atDataStart) {
+  pending_.assign(raw, raw + length);
+  pending_.insert(pending_.end(), next_, end_);
+  pendingAt_ = 0;
+  sourceEnd_ = !ended_ ? kSourceOpen : failed_ ? -1 : 0;
+  ended_ = failed_ = false;  // until the reads reach that end again
+  decodeUtf8(replacement, atDataStart);
 }
 
 void TextReader::stopDecoding(const Utf8Step& step) {
@@ -135,23 +192,39 @@ void TextReader::stopDecoding(const Utf8Step& step) {
 // Reads raw bytes until some decode to a byte at least, or the data ends: the data ends at
 // its first Ctrl-Z as ever (a byte that is never part of a longer UTF-8 sequence, so it is
 // looked for before decoding), and at the first character that stops the decoder. What the
-// raw block holds behind that character is kept, for resumeDecoding.
+// raw block holds behind that character is kept, for continueBehindStop. With a replacement,
+// a character without a code is written as it, its place noted, and the decoding goes on
+// behind it.
 bool TextReader::readDecodedBlock() {
   unsigned char* begin = buffer_.get();
+  blockOffset_ += static_cast<std::uint64_t>(end_ - begin);
   next_ = end_ = begin;
+  replacements_.clear();
   std::size_t written = 0;
   while (written == 0 && !decodingStopped_) {
     if (rawNext_ == rawEnd_ && !rawEnded_) {
       const std::ptrdiff_t got = readRaw(raw_.get(), blockSize_);
       if (got < 0) return false;  // a failed read: a sequence it cut is no finding
+      rawRead_ = true;
       rawNext_ = 0;
       rawEnd_ = got == 0 ? 0 : static_cast<std::size_t>(endAtCtrlZ(raw_.get(), raw_.get() + got) - raw_.get());
       rawEnded_ = ended_;  // the end of the file, or a Ctrl-Z
     }
+    blockRawStart_ = rawNext_;  // nothing decoded yet: the block's line feeds are the raw ones from here
     Utf8Step step;
     if (rawNext_ != rawEnd_) {
-      step = decoder_->convert(raw_.get() + rawNext_, rawEnd_ - rawNext_, begin);
-      rawNext_ += step.read;
+      std::size_t before = 0;  // written by the calls before
+      for (;;) {
+        step = decoder_->convert(raw_.get() + rawNext_, rawEnd_ - rawNext_, begin + before);
+        step.written += before;
+        rawNext_ += step.read;
+        if (step.stop != Utf8Stop::NoCp932Form || replacementSize_ == 0) break;
+        // The room for a raw block holds this: the character took two bytes at least, or one
+        // that completed the sequence carried over, for which the room keeps two.
+        replacements_.push_back({blockOffset_ + step.written, step.codePoint});
+        std::copy_n(replacement_.begin(), replacementSize_, begin + step.written);
+        before = step.written + replacementSize_;
+      }
     }
     if (step.stop == Utf8Stop::EndOfBlock && rawNext_ == rawEnd_ && rawEnded_) {
       if (finished_) break;
@@ -173,8 +246,16 @@ bool TextReader::readDecodedBlock() {
 // Reads up to size bytes as they stand: the count, 0 at the end of the data, -1 after a
 // failed read. Either of those ends the data.
 std::ptrdiff_t TextReader::readRaw(unsigned char* to, std::size_t size) {
+  if (pendingAt_ < pending_.size()) {
+    const std::size_t n = std::min({size, blockSize_, pending_.size() - pendingAt_});
+    std::memcpy(to, pending_.data() + pendingAt_, n);
+    pendingAt_ += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
   std::ptrdiff_t got = 0;
-  if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
+  if (sourceEnd_ != kSourceOpen) {
+    got = sourceEnd_;
+  } else if (memory_ != nullptr && memoryLeft_ == 0 && memoryFails_) {
     got = -1;
   } else if (memory_ != nullptr) {
     got = static_cast<std::ptrdiff_t>(std::min({size, blockSize_, memoryLeft_}));  // short reads, as a pipe's

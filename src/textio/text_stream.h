@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codepage/utf8.h"
 #include "textio/messages.h"
@@ -79,13 +81,45 @@ class TextReader {
   // very first character is dropped. The first character without a code of the code page, or
   // the first invalid sequence, ends the data where it stands, as a failed read would, and
   // decodingStop() then says what it was. Call after open, before the first read.
-  void decodeUtf8();
+  // replacement: one character of code page 932 (one or two bytes), delivered in place of each
+  // character without a code, which then goes on the block's list (replacements()) and ends
+  // nothing; an invalid sequence still ends the data. Empty: no replacement.
+  // atDataStart false: the data is a piece of a longer one, cut after a line feed, whose first
+  // character is no byte order mark to drop.
+  void decodeUtf8(std::string_view replacement = {}, bool atDataStart = true);
+  bool decodesUtf8() const { return decoder_ != nullptr; }
+  // decodeUtf8's replacement (after deliverUndecoded too).
+  std::string_view replacement() const {
+    return {reinterpret_cast<const char*>(replacement_.data()), replacementSize_};
+  }
+  // Ends the decoding where the bytes delivered stand, for a caller that decodes the rest
+  // itself in pieces (a parallel run's workers): from next() on the reader delivers the data's
+  // raw bytes, a Ctrl-Z still ending them. Only where next() stands after a line feed, or before
+  // anything was read, where no sequence is cut; not after a decoding stop or a failed read.
+  // False when it cannot: nothing changes. atDataStart: whether the rest begins the data.
+  bool deliverUndecoded(bool& atDataStart);
+  // Decodes again after deliverUndecoded, from raw[0..length) on: those bytes (which the caller
+  // took from this reader, and keeps), then the ones not yet delivered, then the rest of the
+  // data, as if the decoding had never stopped.
+  void resumeDecoding(const unsigned char* raw, std::size_t length, std::string_view replacement, bool atDataStart);
+  // A character delivered as the replacement: where it stands in the data delivered since the
+  // open, counted with the carriage returns kept (keepCarriageReturns), and what it was.
+  struct Replacement {
+    std::uint64_t offset;
+    char32_t codePoint;
+  };
+  // Those of the current block, in order; the next block's replace them.
+  const std::vector<Replacement>& replacements() const { return replacements_; }
+  // Where p, a byte of the current block, stands in the data delivered (with decodeUtf8).
+  std::uint64_t offsetOf(const unsigned char* p) const {
+    return blockOffset_ + static_cast<std::uint64_t>(p - buffer_.get());
+  }
   // The character that ended the data, once it has; nullptr while none has (and always
   // without decodeUtf8).
   const Utf8Step* decodingStop() const { return decodingStopped_ ? &decodingStop_ : nullptr; }
   // Takes up the data again behind the character that ended it, as if it had not been there:
   // for a program that lists every such character rather than stopping at the first.
-  void resumeDecoding() {
+  void continueBehindStop() {
     decodingStopped_ = false;
     ended_ = false;
   }
@@ -147,8 +181,20 @@ class TextReader {
   std::unique_ptr<unsigned char[]> raw_;
   std::size_t rawNext_ = 0;  // raw_[rawNext_..rawEnd_): read, not yet decoded (behind a stop)
   std::size_t rawEnd_ = 0;
-  bool rawEnded_ = false;     // no raw byte comes after rawEnd_
-  bool finished_ = false;     // the decoder has been told the end of the data
+  std::size_t blockRawStart_ = 0;  // where the raw bytes of the current block begin
+  bool rawEnded_ = false;          // no raw byte comes after rawEnd_
+  bool finished_ = false;          // the decoder has been told the end of the data
+  bool rawRead_ = false;
+  std::array<unsigned char, 2> replacement_{};
+  std::size_t replacementSize_ = 0;
+  std::vector<Replacement> replacements_;
+  std::uint64_t blockOffset_ = 0;  // the data delivered before the current block
+  // resumeDecoding: the raw bytes to read before the source's, and how the source had ended
+  // (kSourceOpen: it had not; else readRaw's result at its end)
+  static constexpr std::ptrdiff_t kSourceOpen = 1;
+  std::vector<unsigned char> pending_;
+  std::size_t pendingAt_ = 0;
+  std::ptrdiff_t sourceEnd_ = kSourceOpen;
   Utf8Step decodingStop_;
   bool decodingStopped_ = false;
 };

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "textio/messages.h"
 #include "textio/test_support.h"
@@ -316,7 +319,7 @@ TEST(TextReader, ResumesDecodingBehindEachStop) {
         } else {
           stops += hex(std::string(reinterpret_cast<const char*>(stop->bytes.data()), stop->byteCount));
         }
-        reader.resumeDecoding();
+        reader.continueBehindStop();
       }
       const std::string where = "block " + std::to_string(size) + (ctrlZ ? ", Ctrl-Z" : "");
       EXPECT_EQ(ctrlZ ? "ab" : "abc\nd", got) << where;
@@ -340,6 +343,71 @@ TEST(TextReader, AFailedReadIsNoDecodingStop) {
   EXPECT_EQ("ab", got);
   EXPECT_TRUE(reader.failed());
   EXPECT_EQ(nullptr, reader.decodingStop());
+}
+
+// With a replacement, each character without a code is delivered as it and listed with its
+// offset in the data delivered, at every block size (a character cut by the block's end, whose
+// last byte alone then stands in the next block, included); an invalid sequence still ends the
+// data there.
+TEST(TextReader, ReplacesCharactersWithoutACodeAtEveryBlockSize) {
+  const std::string data = "a\xF0\x9F\x98\x80" "b\r\n\xE2\x80\x8B\xF0\x9F\x98\x80\xE6\x9D\xB1\xE3\x81";  // a😀b CR LF ZWSP 😀東, cut
+  const std::string expected = "a\x81\xAC" "b\r\n\x81\xAC\x81\xAC\x93\x8C";
+  const std::vector<std::pair<std::uint64_t, char32_t>> listed = {{1, 0x1F600}, {6, 0x200B}, {8, 0x1F600}};
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), size);
+    reader.keepCarriageReturns();
+    reader.decodeUtf8("\x81\xAC");  // 〓
+    std::string got;
+    std::vector<std::pair<std::uint64_t, char32_t>> replaced;
+    while (reader.refill()) {
+      EXPECT_EQ(got.size(), reader.offsetOf(reader.next()));
+      for (const TextReader::Replacement& r : reader.replacements()) replaced.emplace_back(r.offset, r.codePoint);
+      got.append(reinterpret_cast<const char*>(reader.next()), static_cast<std::size_t>(reader.end() - reader.next()));
+      reader.skipTo(reader.end());
+    }
+    const std::string where = "block " + std::to_string(size);
+    EXPECT_EQ(expected, got) << where;
+    EXPECT_EQ(listed, replaced) << where;
+    const Utf8Step* stop = reader.decodingStop();
+    ASSERT_NE(nullptr, stop) << where;
+    EXPECT_EQ(Utf8Stop::Invalid, stop->stop) << where;
+  }
+}
+
+// A parallel run takes the UTF-8 input undecoded after its header line, at any block size (a
+// sequence cut by a block's end included), and a piece of it may be handed back to be decoded
+// with the rest as if the decoding had never stopped.
+TEST(TextReader, HandsTheRestBackUndecodedAfterALineFeed) {
+  const std::string data = "\xEF\xBB\xBFh\xE6\x9D\xB1\r\n\xE4\xBA\xAC\xF0\x9F\x98\x80,a\n\xEF\xBB\xBF\xEF\xBD\xB1\n";  // BOM h東 / 京😀,a / BOM ｱ
+  const std::string rest = data.substr(data.find('\n') + 1);
+  const std::string decoded = "\x8B\x9E?,a\n?\xB1\n";  // the byte order mark past the start has no code either
+  for (std::size_t size = 1; size <= data.size() + 1; ++size) {
+    const std::string where = "block " + std::to_string(size);
+    for (std::size_t taken = 0; taken <= rest.size(); taken += 3) {
+      TextReader reader;
+      reader.openMemory(reinterpret_cast<const unsigned char*>(data.data()), data.size(), size);
+      reader.keepCarriageReturns();
+      reader.decodeUtf8("?");
+      ASSERT_TRUE(reader.skipLine()) << where;
+      bool atDataStart = true;
+      ASSERT_TRUE(reader.deliverUndecoded(atDataStart)) << where;
+      EXPECT_FALSE(atDataStart) << where;
+      std::string raw(taken, '\0');
+      std::size_t got = 0;
+      while (got < taken) {
+        const std::size_t n = reader.readInto(reinterpret_cast<unsigned char*>(raw.data()) + got, taken - got);
+        ASSERT_NE(0U, n) << where;
+        got += n;
+      }
+      EXPECT_EQ(rest.substr(0, taken), raw) << where << ", taken " << taken;
+      reader.resumeDecoding(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), "?", atDataStart);
+      std::string again;
+      for (int b = reader.readByte(); b != kEndOfData; b = reader.readByte()) again += static_cast<char>(b);
+      EXPECT_EQ(decoded, again) << where << ", taken " << taken;
+      EXPECT_EQ(nullptr, reader.decodingStop()) << where;
+    }
+  }
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ PROMPT = _listed("kPressAnyKey")()
 INPUT_READ_FAILED = _listed("kInputReadFailed")
 NO_CODE = _listed("kNoCodeForCharacter")  # line, item, "U+1F600"
 INVALID_UTF8 = _listed("kInvalidUtf8")    # line, item, "E3 81"
+REPLACED = _listed("kReplacedNotice")  # line, item, "U+1F600"
 OUTPUT_WRITE_FAILED = _listed("kOutputWriteFailed")
 
 

@@ -69,9 +69,10 @@ case("--cell-breaks: a line end inside quotes continues the field", opts=["-q", 
 case("--cell-breaks=TEXT", opts=["-q", "--cell-breaks=/"], defs=DEFS, data=CELLS, out="nama/b\nc/df  \n")
 case("--cell-breaks with empty text", opts=["-q", "--cell-breaks", ""], defs=DEFS, data=CELLS, out="namab \ncdef  \n")
 case("--cell-breaks=", opts=["-q", "--cell-breaks="], defs=DEFS, data=CELLS, out="namab \ncdef  \n")
-# A word of bytes that are no text of the POSIX locale: POSIX only, as other byte words are.
+# A word of bytes that are no text of the POSIX locale: POSIX only, as other byte words are. Where the
+# locale reads UTF-8 the text is read as UTF-8 (cases_replace.py).
 case("--cell-breaks: two-byte text as its bytes", opts=["-q", b"--cell-breaks=\x81\x40"], defs="M,4\n",
-     data='"a\nb"\n', out="a\u3000b\n", posix=True)
+     data='"a\nb"\n', out="a\u3000b\n", env={"LC_ALL": "C"}, posix=True)
 case("without --cell-breaks each line end ends a record", opts=["-q"], defs=DEFS, data=CELLS,
      out="nama  \nb     \nc     \nd     \ne,f   \n")
 case("--cell-breaks without -q changes nothing", opts=["--cell-breaks", " "], defs="M,3\n", data='"a\nb"\n',
