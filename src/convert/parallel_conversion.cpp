@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -46,10 +47,16 @@ constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
 // Threads are started only for an input known to be at least this long: from its size, for a
-// file on disk, else once the calling thread has converted that much of it. Starting and
-// joining the threads and touching their chunks' fresh pages cost milliseconds, which a
-// smaller input does not win back (bench/README.md).
-constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
+// file on disk, else once the calling thread has converted that much of it. Below it, making
+// and ending the threads and the first touch of their slots' pages cost more than the threads
+// save (bench/README.md).
+constexpr std::uint64_t kThreadsWorth = std::uint64_t{4} << 20;
+// A file of known size is cut into chunks of about a share of it, so that each slot is filled
+// several times over: the fresh pages of the ring, whose first touch and release cost some
+// microseconds each, are then a small part of the input's, and the first chunk reaches the
+// writer soon.
+constexpr std::uint64_t kChunksPerSlot = 4;
+constexpr std::size_t kMinSizedChunkBytes = std::size_t{64} << 10;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
 // milliseconds more), which with one slot per worker held the writer up.
@@ -95,8 +102,41 @@ enum class ChunkEnd {
 // data ended early.
 bool endsInput(ChunkEnd end) { return end != ChunkEnd::ReadFailure && end != ChunkEnd::DecodingStop; }
 
+// A slot's input bytes: a buffer of its own (before the threads start), or its share of the
+// ring's arena, which the pipeline owns.
+struct SlotBytesRelease {
+  bool owned = true;
+  void operator()(unsigned char* bytes) const {
+    if (owned) delete[] bytes;
+  }
+};
+using SlotBytes = std::unique_ptr<unsigned char[], SlotBytesRelease>;
+SlotBytes ownBytes(std::size_t size) { return SlotBytes(new unsigned char[size]); }
+
+// The ring's input buffers are one allocation. One of half a large page or more is made
+// whole large pages, aligned to one and asked to be mapped in them, so that where the system
+// gives large pages, the first touch and the release cost a fault per 2 MiB rather than per
+// 4 KiB (bench/README.md).
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+struct ArenaRelease {
+  std::align_val_t alignment;
+  void operator()(unsigned char* bytes) const { ::operator delete[](bytes, alignment); }
+};
+using Arena = std::unique_ptr<unsigned char[], ArenaRelease>;
+Arena allocateArena(std::size_t bytes) {
+  if (bytes < kLargePage / 2) {
+    constexpr std::align_val_t kLine{64};
+    return Arena(new (kLine) unsigned char[bytes], ArenaRelease{kLine});
+  }
+  bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  constexpr std::align_val_t kPage{kLargePage};
+  Arena arena(new (kPage) unsigned char[bytes], ArenaRelease{kPage});
+  adviseLargePages(arena.get(), bytes);
+  return arena;
+}
+
 struct Chunk {
-  std::unique_ptr<unsigned char[]> input;  // the chunk's bytes and TextReader::kReadSlack more
+  SlotBytes input;  // the chunk's bytes and TextReader::kReadSlack more
   std::size_t length = 0;
   ChunkEnd end = ChunkEnd::LineFeed;
   // The worker's result. converted false: the writer converts the chunk itself.
@@ -146,6 +186,7 @@ class Pipeline {
   bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
   void cut(Chunk& chunk, bool dataEnded);
   bool start();
+  void startWorker();
   void stop();
   void readChunks();
   void convertChunks();
@@ -162,6 +203,7 @@ class Pipeline {
   const std::uint64_t threadsAfter_;
   const std::size_t outputCap_;
   const std::size_t noticeCap_;
+  Arena arena_{nullptr, ArenaRelease{}};  // the slots' input, once the threads start
   std::vector<Chunk> chunks_;
   std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
   std::size_t carryLength_ = 0;
@@ -174,7 +216,9 @@ class Pipeline {
   std::uint64_t taken_ = 0;    // ... that a worker has taken,
   std::uint64_t written_ = 0;  // ... that the writer has written
   bool stopping_ = false;
-  std::vector<std::thread> running_;
+  bool readEnded_ = false;  // the reader has filled the last chunk
+  int started_ = 0;         // workers started (or refused) by the writer
+  std::vector<std::thread> running_;  // the writer's
 };
 
 Finding Pipeline::convert() {
@@ -185,9 +229,17 @@ Finding Pipeline::convert() {
     Chunk& chunk = slot(written_);
     {
       // Waits even when no worker has taken the chunk yet: converting it here was slower, as
-      // the writer writes nothing meanwhile (bench/README.md).
+      // the writer writes nothing meanwhile (bench/README.md). Meanwhile it starts a worker
+      // for a chunk that waits for one, up to the plan's count: an input of few chunks takes
+      // few threads, and their start holds up neither the reading nor the writing.
       std::unique_lock lock(mutex_);
-      forWriter_.wait(lock, [&] { return chunk.done; });
+      for (;;) {
+        forWriter_.wait(lock, [&] { return chunk.done || (taken_ < filled_ && started_ < threads_); });
+        if (chunk.done) break;
+        lock.unlock();
+        startWorker();
+        lock.lock();
+      }
     }
     found = writeChunk(chunk);
     if (found || chunk.end != ChunkEnd::LineFeed) break;
@@ -209,16 +261,18 @@ Finding Pipeline::convert() {
 // chunk's full buffer), each as soon as a read has brought a line feed. False: the conversion
 // has ended here, with found.
 bool Pipeline::convertFirstChunks(Finding& found) {
+  // An input known to be long enough goes to the threads from its first byte.
+  if (threadsAfter_ == 0 && start()) return true;
   Chunk& chunk = slot(0);
   std::size_t capacity = std::min(chunkBytes_, kFirstRead);
-  chunk.input = std::make_unique_for_overwrite<unsigned char[]>(capacity + TextReader::kReadSlack);
+  chunk.input = ownBytes(capacity + TextReader::kReadSlack);
   TextReader nothingMore;
   std::uint64_t converted = 0;
-  bool threadsRefused = false;
+  bool threadsRefused = threadsAfter_ == 0;
   for (;;) {
     fill(chunk, capacity, true);
     if (chunk.end == ChunkEnd::NoLineFeed && capacity < chunkBytes_) {
-      auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+      SlotBytes full = ownBytes(chunkBytes_ + TextReader::kReadSlack);
       std::memcpy(full.get(), chunk.input.get(), chunk.length);
       chunk.input = std::move(full);
       capacity = chunkBytes_;
@@ -288,23 +342,38 @@ void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
 
-// Workers first, the reader last: until the reader runs, the input is this thread's, and
-// without it the conversion goes on here.
+// A worker first, then the reader, then the other workers, so that the reading starts before
+// most threads are made: until the reader runs, the input is this thread's, and without a
+// worker or the reader the conversion goes on here. A worker refused after those leaves fewer.
 bool Pipeline::start() {
-  for (Chunk& chunk : chunks_) {
-    // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
-    chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
-    chunk.output.reserve(outputCap_);
-    chunk.notices.reserve(noticeCap_);
+  // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+  const std::size_t stride = (chunkBytes_ + TextReader::kReadSlack + 63) / 64 * 64;
+  arena_ = allocateArena(stride * chunks_.size());
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    chunks_[i].input = SlotBytes(arena_.get() + i * stride, SlotBytesRelease{false});
   }
+  running_.reserve(static_cast<std::size_t>(threads_) + 1);
+  started_ = 1;
   try {
-    for (int i = 0; i < threads_; ++i) running_.emplace_back([this] { convertChunks(); });
+    running_.emplace_back([this] { convertChunks(); });
     running_.emplace_back([this] { readChunks(); });
   } catch (const std::system_error&) {
     stop();
     return false;
   }
   return true;
+}
+
+// On the writer's thread, the only one that starts threads. A worker refused leaves fewer.
+void Pipeline::startWorker() {
+  bool refused = false;
+  try {
+    running_.emplace_back([this] { convertChunks(); });
+  } catch (const std::system_error&) {
+    refused = true;
+  }
+  std::lock_guard lock(mutex_);
+  started_ = refused ? threads_ : started_ + 1;
 }
 
 void Pipeline::stop() {
@@ -329,11 +398,20 @@ void Pipeline::readChunks() {
     }
     fill(*chunk, chunkBytes_, false);
     const ChunkEnd end = chunk->end;
+    bool workersToStart = false;
     {
       std::lock_guard lock(mutex_);
       ++filled_;
+      readEnded_ = end != ChunkEnd::LineFeed;
+      workersToStart = started_ < threads_;
     }
-    forWorkers_.notify_one();
+    // After the last chunk, every worker: those left without one end at once.
+    if (end != ChunkEnd::LineFeed) {
+      forWorkers_.notify_all();
+    } else {
+      forWorkers_.notify_one();
+    }
+    if (workersToStart) forWriter_.notify_one();
     if (end != ChunkEnd::LineFeed) return;
   }
 }
@@ -343,8 +421,10 @@ void Pipeline::convertChunks() {
     Chunk* chunk = nullptr;
     {
       std::unique_lock lock(mutex_);
-      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_; });
-      if (stopping_) return;
+      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_ || readEnded_; });
+      // Ended, or the reader has ended and every chunk is taken: this thread is done before
+      // the writer, which then has none to wait for.
+      if (stopping_ || taken_ == filled_) return;
       chunk = &slot(taken_++);
     }
     if (chunk->end != ChunkEnd::NoLineFeed) convertChunk(*chunk);
@@ -361,6 +441,8 @@ void Pipeline::convertChunks() {
 void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.output.clear();
   chunk.notices.clear();
+  chunk.output.reserve(outputCap_);  // on the slot's first chunk, here rather than on the writer
+  chunk.notices.reserve(noticeCap_);
   chunk.converted = false;
   TextReader input;
   input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
@@ -431,6 +513,15 @@ std::size_t defaultChunkBytes(int threads) {
   return std::clamp(bytes / 4096 * 4096, kMinChunkBytes, kMaxChunkBytes);
 }
 
+// For a file of inputBytes: the chunk that fills each slot kChunksPerSlot times, in whole
+// pages, no larger than the default.
+std::size_t sizedChunkBytes(int threads, std::uint64_t inputBytes) {
+  const std::uint64_t share = inputBytes / (kChunksPerSlot * slotCount(threads));
+  const std::size_t largest = defaultChunkBytes(threads);
+  const std::size_t bytes = share >= largest ? largest : static_cast<std::size_t>(share) / 4096 * 4096;
+  return std::clamp(bytes, std::min(kMinSizedChunkBytes, largest), largest);
+}
+
 }  // namespace
 
 int automaticThreads(int usableProcessors) {
@@ -451,10 +542,11 @@ Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   // early, by default after the first chunk, so that inputs of two lines reach them too.
   std::uint64_t threadsAfter = std::max<std::uint64_t>(plan.threadsAfter, 1);
   if (chunkBytes == 0) {
-    chunkBytes = defaultChunkBytes(plan.threads);
     const std::int64_t size = regularFileSize(conversion.input.handle());
     if (size >= 0 && static_cast<std::uint64_t>(size) < kThreadsWorth) return convertRecords(conversion);
-    threadsAfter = size >= 0 ? 0 : kThreadsWorth;
+    chunkBytes = size >= 0 ? sizedChunkBytes(plan.threads, static_cast<std::uint64_t>(size))
+                           : defaultChunkBytes(plan.threads);
+    threadsAfter = size >= 0 ? 0 : kThreadsWorth;  // 0: from the start
   }
   Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter, plan.statistics);
   return pipeline.convert();
