@@ -55,7 +55,7 @@ constexpr std::uint64_t kThreadsWorth = std::uint64_t{4} << 20;
 // several times over: the fresh pages of the ring, whose first touch and release cost some
 // microseconds each, are then a small part of the input's, and the first chunk reaches the
 // writer soon.
-constexpr std::uint64_t kChunksPerSlot = 4;
+constexpr std::uint64_t kChunksPerSlot = 8;
 constexpr std::size_t kMinSizedChunkBytes = std::size_t{64} << 10;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
@@ -186,9 +186,9 @@ class Pipeline {
   bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
   void cut(Chunk& chunk, bool dataEnded);
   bool start();
-  void startWorker();
   void stop();
   void readChunks();
+  bool startWorker();
   void convertChunks();
   void convertChunk(Chunk& chunk) const;
   Finding writeChunk(Chunk& chunk);
@@ -217,8 +217,8 @@ class Pipeline {
   std::uint64_t written_ = 0;  // ... that the writer has written
   bool stopping_ = false;
   bool readEnded_ = false;  // the reader has filled the last chunk
-  int started_ = 0;         // workers started (or refused) by the writer
-  std::vector<std::thread> running_;  // the writer's
+  std::vector<std::thread> running_;          // the writer's: the first worker and the reader
+  std::vector<std::thread> startedByReader_;  // the other workers
 };
 
 Finding Pipeline::convert() {
@@ -229,17 +229,9 @@ Finding Pipeline::convert() {
     Chunk& chunk = slot(written_);
     {
       // Waits even when no worker has taken the chunk yet: converting it here was slower, as
-      // the writer writes nothing meanwhile (bench/README.md). Meanwhile it starts a worker
-      // for a chunk that waits for one, up to the plan's count: an input of few chunks takes
-      // few threads, and their start holds up neither the reading nor the writing.
+      // the writer writes nothing meanwhile (bench/README.md).
       std::unique_lock lock(mutex_);
-      for (;;) {
-        forWriter_.wait(lock, [&] { return chunk.done || (taken_ < filled_ && started_ < threads_); });
-        if (chunk.done) break;
-        lock.unlock();
-        startWorker();
-        lock.lock();
-      }
+      forWriter_.wait(lock, [&] { return chunk.done; });
     }
     found = writeChunk(chunk);
     if (found || chunk.end != ChunkEnd::LineFeed) break;
@@ -342,9 +334,9 @@ void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
 
-// A worker first, then the reader, then the other workers, so that the reading starts before
-// most threads are made: until the reader runs, the input is this thread's, and without a
-// worker or the reader the conversion goes on here. A worker refused after those leaves fewer.
+// A worker and the reader; the reader starts the other workers as chunks wait for them. Until
+// the reader runs, the input is this thread's, and without a worker or the reader the
+// conversion goes on here.
 bool Pipeline::start() {
   // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
   const std::size_t stride = (chunkBytes_ + TextReader::kReadSlack + 63) / 64 * 64;
@@ -352,8 +344,8 @@ bool Pipeline::start() {
   for (std::size_t i = 0; i < chunks_.size(); ++i) {
     chunks_[i].input = SlotBytes(arena_.get() + i * stride, SlotBytesRelease{false});
   }
-  running_.reserve(static_cast<std::size_t>(threads_) + 1);
-  started_ = 1;
+  running_.reserve(2);
+  startedByReader_.reserve(static_cast<std::size_t>(threads_));
   try {
     running_.emplace_back([this] { convertChunks(); });
     running_.emplace_back([this] { readChunks(); });
@@ -364,16 +356,16 @@ bool Pipeline::start() {
   return true;
 }
 
-// On the writer's thread, the only one that starts threads. A worker refused leaves fewer.
-void Pipeline::startWorker() {
-  bool refused = false;
+// On the reader's thread, for a chunk that no worker has taken: an input of few chunks takes
+// few threads, and their start holds up neither the first chunk's conversion nor the writer
+// (bench/README.md). False: refused, and the workers there are will do.
+bool Pipeline::startWorker() {
   try {
-    running_.emplace_back([this] { convertChunks(); });
+    startedByReader_.emplace_back([this] { convertChunks(); });
   } catch (const std::system_error&) {
-    refused = true;
+    return false;
   }
-  std::lock_guard lock(mutex_);
-  started_ = refused ? threads_ : started_ + 1;
+  return true;
 }
 
 void Pipeline::stop() {
@@ -385,9 +377,12 @@ void Pipeline::stop() {
   forReader_.notify_all();
   for (std::thread& thread : running_) thread.join();
   running_.clear();
+  for (std::thread& thread : startedByReader_) thread.join();  // the reader has ended
+  startedByReader_.clear();
 }
 
 void Pipeline::readChunks() {
+  int workers = 1;
   for (;;) {
     Chunk* chunk = nullptr;
     {
@@ -398,21 +393,20 @@ void Pipeline::readChunks() {
     }
     fill(*chunk, chunkBytes_, false);
     const ChunkEnd end = chunk->end;
-    bool workersToStart = false;
+    bool waiting = false;
     {
       std::lock_guard lock(mutex_);
       ++filled_;
       readEnded_ = end != ChunkEnd::LineFeed;
-      workersToStart = started_ < threads_;
+      waiting = taken_ + 1 < filled_;  // another chunk than this one
     }
     // After the last chunk, every worker: those left without one end at once.
     if (end != ChunkEnd::LineFeed) {
       forWorkers_.notify_all();
-    } else {
-      forWorkers_.notify_one();
+      return;
     }
-    if (workersToStart) forWriter_.notify_one();
-    if (end != ChunkEnd::LineFeed) return;
+    forWorkers_.notify_one();
+    if (waiting && workers < threads_) workers = startWorker() ? workers + 1 : threads_;
   }
 }
 
