@@ -185,7 +185,8 @@ class Pipeline {
   void fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed);
   bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
   void cut(Chunk& chunk, bool dataEnded);
-  bool start();
+  void allocateSlots();
+  bool startThreads();
   void stop();
   void readChunks();
   bool startWorker();
@@ -253,12 +254,34 @@ Finding Pipeline::convert() {
 // chunk's full buffer), each as soon as a read has brought a line feed. False: the conversion
 // has ended here, with found.
 bool Pipeline::convertFirstChunks(Finding& found) {
-  // An input known to be long enough goes to the threads from its first byte.
-  if (threadsAfter_ == 0 && start()) return true;
+  TextReader nothingMore;
+  if (threadsAfter_ == 0) {
+    // An input known to be long enough goes to the threads from its first byte: this thread
+    // reads the first chunk into the ring, starts the threads, and converts that chunk itself
+    // while they start (bench/README.md).
+    allocateSlots();
+    Chunk& first = slot(0);
+    fill(first, chunkBytes_, false);
+    if (first.end != ChunkEnd::LineFeed) {
+      found = convertHere(first, conversion_.input, true);
+      return false;
+    }
+    filled_ = taken_ = 1;  // before any other thread runs; the writer has the first
+    const bool started = startThreads();
+    found = convertHere(first, nothingMore, true);
+    if (started) {
+      {
+        std::lock_guard lock(mutex_);
+        ++written_;
+      }
+      forReader_.notify_one();
+      return !found;
+    }
+    if (found) return false;
+  }
   Chunk& chunk = slot(0);
   std::size_t capacity = std::min(chunkBytes_, kFirstRead);
   chunk.input = ownBytes(capacity + TextReader::kReadSlack);
-  TextReader nothingMore;
   std::uint64_t converted = 0;
   bool threadsRefused = threadsAfter_ == 0;
   for (;;) {
@@ -280,7 +303,8 @@ bool Pipeline::convertFirstChunks(Finding& found) {
     if (found) return false;
     converted += chunk.length;
     if (converted >= threadsAfter_ && !threadsRefused) {
-      if (start()) return true;
+      allocateSlots();
+      if (startThreads()) return true;
       threadsRefused = true;  // none to be had: on here, to the end
     }
   }
@@ -334,16 +358,19 @@ void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
 
-// A worker and the reader; the reader starts the other workers as chunks wait for them. Until
-// the reader runs, the input is this thread's, and without a worker or the reader the
-// conversion goes on here.
-bool Pipeline::start() {
-  // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+// Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+void Pipeline::allocateSlots() {
   const std::size_t stride = (chunkBytes_ + TextReader::kReadSlack + 63) / 64 * 64;
   arena_ = allocateArena(stride * chunks_.size());
   for (std::size_t i = 0; i < chunks_.size(); ++i) {
     chunks_[i].input = SlotBytes(arena_.get() + i * stride, SlotBytesRelease{false});
   }
+}
+
+// A worker and the reader; the reader starts the other workers as chunks wait for them. Until
+// the reader runs, the input is this thread's, and without a worker or the reader the
+// conversion goes on here.
+bool Pipeline::startThreads() {
   running_.reserve(2);
   startedByReader_.reserve(static_cast<std::size_t>(threads_));
   try {
