@@ -50,7 +50,7 @@ constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
 // file on disk, else once the calling thread has converted that much of it. Below it, making
 // and ending the threads and the first touch of their slots' pages cost more than the threads
 // save (bench/README.md).
-constexpr std::uint64_t kThreadsWorth = std::uint64_t{4} << 20;
+constexpr std::uint64_t kThreadsWorth = std::uint64_t{6} << 20;
 // A file of known size is cut into chunks of about a share of it, so that each slot is filled
 // several times over: the fresh pages of the ring, whose first touch and release cost some
 // microseconds each, are then a small part of the input's, and the first chunk reaches the
