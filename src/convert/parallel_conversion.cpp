@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -46,10 +47,16 @@ constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
 // Threads are started only for an input known to be at least this long: from its size, for a
-// file on disk, else once the calling thread has converted that much of it. Starting and
-// joining the threads and touching their chunks' fresh pages cost milliseconds, which a
-// smaller input does not win back (bench/README.md).
-constexpr std::uint64_t kThreadsWorth = std::uint64_t{32} << 20;
+// file on disk, else once the calling thread has converted that much of it. Below it, making
+// and ending the threads and the first touch of their slots' pages cost more than the threads
+// save (bench/README.md).
+constexpr std::uint64_t kThreadsWorth = std::uint64_t{6} << 20;
+// A file of known size is cut into chunks of about a share of it, so that each slot is filled
+// several times over: the fresh pages of the ring, whose first touch and release cost some
+// microseconds each, are then a small part of the input's, and the first chunk reaches the
+// writer soon.
+constexpr std::uint64_t kChunksPerSlot = 8;
+constexpr std::size_t kMinSizedChunkBytes = std::size_t{64} << 10;
 // Two slots per worker, and one being filled and one being written besides: the reader may
 // run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
 // milliseconds more), which with one slot per worker held the writer up.
@@ -100,8 +107,41 @@ enum class ChunkEnd {
 // data ended early.
 bool endsInput(ChunkEnd end) { return end != ChunkEnd::ReadFailure && end != ChunkEnd::DecodingStop; }
 
+// A slot's input bytes: a buffer of its own (before the threads start), or its share of the
+// ring's arena, which the pipeline owns.
+struct SlotBytesRelease {
+  bool owned = true;
+  void operator()(unsigned char* bytes) const {
+    if (owned) delete[] bytes;
+  }
+};
+using SlotBytes = std::unique_ptr<unsigned char[], SlotBytesRelease>;
+SlotBytes ownBytes(std::size_t size) { return SlotBytes(new unsigned char[size]); }
+
+// The ring's input buffers are one allocation. One of half a large page or more is made
+// whole large pages, aligned to one and asked to be mapped in them, so that where the system
+// gives large pages, the first touch and the release cost a fault per 2 MiB rather than per
+// 4 KiB (bench/README.md).
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+struct ArenaRelease {
+  std::align_val_t alignment;
+  void operator()(unsigned char* bytes) const { ::operator delete[](bytes, alignment); }
+};
+using Arena = std::unique_ptr<unsigned char[], ArenaRelease>;
+Arena allocateArena(std::size_t bytes) {
+  if (bytes < kLargePage / 2) {
+    constexpr std::align_val_t kLine{64};
+    return Arena(new (kLine) unsigned char[bytes], ArenaRelease{kLine});
+  }
+  bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  constexpr std::align_val_t kPage{kLargePage};
+  Arena arena(new (kPage) unsigned char[bytes], ArenaRelease{kPage});
+  adviseLargePages(arena.get(), bytes);
+  return arena;
+}
+
 struct Chunk {
-  std::unique_ptr<unsigned char[]> input;  // the chunk's bytes and TextReader::kReadSlack more
+  SlotBytes input;  // the chunk's bytes and TextReader::kReadSlack more
   std::size_t length = 0;
   ChunkEnd end = ChunkEnd::LineFeed;
   // The worker's result. converted false: the writer converts the chunk itself.
@@ -155,9 +195,11 @@ class Pipeline {
   void fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed);
   bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
   void cut(Chunk& chunk, bool dataEnded);
-  bool start();
+  void allocateSlots();
+  bool startThreads();
   void stop();
   void readChunks();
+  bool startWorker();
   void convertChunks();
   void convertChunk(Chunk& chunk) const;
   Finding writeChunk(Chunk& chunk);
@@ -174,6 +216,7 @@ class Pipeline {
   const std::uint64_t threadsAfter_;
   const std::size_t outputCap_;
   const std::size_t noticeCap_;
+  Arena arena_{nullptr, ArenaRelease{}};  // the slots' input, once the threads start
   std::vector<Chunk> chunks_;
   std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
   std::size_t carryLength_ = 0;
@@ -193,7 +236,9 @@ class Pipeline {
   std::uint64_t taken_ = 0;    // ... that a worker has taken,
   std::uint64_t written_ = 0;  // ... that the writer has written
   bool stopping_ = false;
-  std::vector<std::thread> running_;
+  bool readEnded_ = false;  // the reader has filled the last chunk
+  std::vector<std::thread> running_;          // the writer's: the first worker and the reader
+  std::vector<std::thread> startedByReader_;  // the other workers
 };
 
 Finding Pipeline::convert() {
@@ -235,16 +280,40 @@ Finding Pipeline::convert() {
 // chunk's full buffer), each as soon as a read has brought a line feed. False: the conversion
 // has ended here, with found.
 bool Pipeline::convertFirstChunks(Finding& found) {
+  TextReader nothingMore;
+  if (threadsAfter_ == 0) {
+    // An input known to be long enough goes to the threads from its first byte: this thread
+    // reads the first chunk into the ring, starts the threads, and converts that chunk itself
+    // while they start (bench/README.md).
+    allocateSlots();
+    Chunk& first = slot(0);
+    fill(first, chunkBytes_, false);
+    if (first.end != ChunkEnd::LineFeed) {
+      found = convertHere(first, conversion_.input, true);
+      return false;
+    }
+    filled_ = taken_ = 1;  // before any other thread runs; the writer has the first
+    const bool started = startThreads();
+    found = convertHere(first, nothingMore, true);
+    if (started) {
+      {
+        std::lock_guard lock(mutex_);
+        ++written_;
+      }
+      forReader_.notify_one();
+      return !found;
+    }
+    if (found) return false;
+  }
   Chunk& chunk = slot(0);
   std::size_t capacity = std::min(chunkBytes_, kFirstRead);
-  chunk.input = std::make_unique_for_overwrite<unsigned char[]>(capacity + TextReader::kReadSlack);
-  TextReader nothingMore;
+  chunk.input = ownBytes(capacity + TextReader::kReadSlack);
   std::uint64_t converted = 0;
-  bool threadsRefused = false;
+  bool threadsRefused = threadsAfter_ == 0;
   for (;;) {
     fill(chunk, capacity, true);
     if (chunk.end == ChunkEnd::NoLineFeed && capacity < chunkBytes_) {
-      auto full = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
+      SlotBytes full = ownBytes(chunkBytes_ + TextReader::kReadSlack);
       std::memcpy(full.get(), chunk.input.get(), chunk.length);
       chunk.input = std::move(full);
       capacity = chunkBytes_;
@@ -260,7 +329,8 @@ bool Pipeline::convertFirstChunks(Finding& found) {
     if (found) return false;
     converted += chunk.length;
     if (converted >= threadsAfter_ && !threadsRefused) {
-      if (start()) return true;
+      allocateSlots();
+      if (startThreads()) return true;
       threadsRefused = true;  // none to be had: on here, to the end
     }
   }
@@ -331,20 +401,38 @@ void Pipeline::cut(Chunk& chunk, bool dataEnded) {
   std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
 }
 
-// Workers first, the reader last: until the reader runs, the input is this thread's, and
-// without it the conversion goes on here.
-bool Pipeline::start() {
-  for (Chunk& chunk : chunks_) {
-    // Reserved, not touched: a slot's pages are taken only as its chunks fill them.
-    chunk.input = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_ + TextReader::kReadSlack);
-    chunk.output.reserve(outputCap_);
-    chunk.notices.reserve(noticeCap_);
+// Reserved, not touched: a slot's pages are taken only as its chunks fill them.
+void Pipeline::allocateSlots() {
+  const std::size_t stride = (chunkBytes_ + TextReader::kReadSlack + 63) / 64 * 64;
+  arena_ = allocateArena(stride * chunks_.size());
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    chunks_[i].input = SlotBytes(arena_.get() + i * stride, SlotBytesRelease{false});
   }
+}
+
+// A worker and the reader; the reader starts the other workers as chunks wait for them. Until
+// the reader runs, the input is this thread's, and without a worker or the reader the
+// conversion goes on here.
+bool Pipeline::startThreads() {
+  running_.reserve(2);
+  startedByReader_.reserve(static_cast<std::size_t>(threads_));
   try {
-    for (int i = 0; i < threads_; ++i) running_.emplace_back([this] { convertChunks(); });
+    running_.emplace_back([this] { convertChunks(); });
     running_.emplace_back([this] { readChunks(); });
   } catch (const std::system_error&) {
     stop();
+    return false;
+  }
+  return true;
+}
+
+// On the reader's thread, for a chunk that no worker has taken: an input of few chunks takes
+// few threads, and their start holds up neither the first chunk's conversion nor the writer
+// (bench/README.md). False: refused, and the workers there are will do.
+bool Pipeline::startWorker() {
+  try {
+    startedByReader_.emplace_back([this] { convertChunks(); });
+  } catch (const std::system_error&) {
     return false;
   }
   return true;
@@ -359,9 +447,12 @@ void Pipeline::stop() {
   forReader_.notify_all();
   for (std::thread& thread : running_) thread.join();
   running_.clear();
+  for (std::thread& thread : startedByReader_) thread.join();  // the reader has ended
+  startedByReader_.clear();
 }
 
 void Pipeline::readChunks() {
+  int workers = 1;
   for (;;) {
     Chunk* chunk = nullptr;
     {
@@ -372,12 +463,20 @@ void Pipeline::readChunks() {
     }
     fill(*chunk, chunkBytes_, false);
     const ChunkEnd end = chunk->end;
+    bool waiting = false;
     {
       std::lock_guard lock(mutex_);
       ++filled_;
+      readEnded_ = end != ChunkEnd::LineFeed;
+      waiting = taken_ + 1 < filled_;  // another chunk than this one
+    }
+    // After the last chunk, every worker: those left without one end at once.
+    if (end != ChunkEnd::LineFeed) {
+      forWorkers_.notify_all();
+      return;
     }
     forWorkers_.notify_one();
-    if (end != ChunkEnd::LineFeed) return;
+    if (waiting && workers < threads_) workers = startWorker() ? workers + 1 : threads_;
   }
 }
 
@@ -386,8 +485,10 @@ void Pipeline::convertChunks() {
     Chunk* chunk = nullptr;
     {
       std::unique_lock lock(mutex_);
-      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_; });
-      if (stopping_) return;
+      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_ || readEnded_; });
+      // Ended, or the reader has ended and every chunk is taken: this thread is done before
+      // the writer, which then has none to wait for.
+      if (stopping_ || taken_ == filled_) return;
       chunk = &slot(taken_++);
     }
     if (chunk->end != ChunkEnd::NoLineFeed) convertChunk(*chunk);
@@ -404,6 +505,8 @@ void Pipeline::convertChunks() {
 void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.output.clear();
   chunk.notices.clear();
+  chunk.output.reserve(outputCap_);  // on the slot's first chunk, here rather than on the writer
+  chunk.notices.reserve(noticeCap_);
   chunk.converted = false;
   TextReader input;
   openChunk(input, chunk);
@@ -511,6 +614,15 @@ std::size_t defaultChunkBytes(int threads) {
   return std::clamp(bytes / 4096 * 4096, kMinChunkBytes, kMaxChunkBytes);
 }
 
+// For a file of inputBytes: the chunk that fills each slot kChunksPerSlot times, in whole
+// pages, no larger than the default.
+std::size_t sizedChunkBytes(int threads, std::uint64_t inputBytes) {
+  const std::uint64_t share = inputBytes / (kChunksPerSlot * slotCount(threads));
+  const std::size_t largest = defaultChunkBytes(threads);
+  const std::size_t bytes = share >= largest ? largest : static_cast<std::size_t>(share) / 4096 * 4096;
+  return std::clamp(bytes, std::min(kMinSizedChunkBytes, largest), largest);
+}
+
 }  // namespace
 
 int automaticThreads(int usableProcessors) {
@@ -531,10 +643,11 @@ Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   // early, by default after the first chunk, so that inputs of two lines reach them too.
   std::uint64_t threadsAfter = std::max<std::uint64_t>(plan.threadsAfter, 1);
   if (chunkBytes == 0) {
-    chunkBytes = defaultChunkBytes(plan.threads);
     const std::int64_t size = regularFileSize(conversion.input.handle());
     if (size >= 0 && static_cast<std::uint64_t>(size) < kThreadsWorth) return convertRecords(conversion);
-    threadsAfter = size >= 0 ? 0 : kThreadsWorth;
+    chunkBytes = size >= 0 ? sizedChunkBytes(plan.threads, static_cast<std::uint64_t>(size))
+                           : defaultChunkBytes(plan.threads);
+    threadsAfter = size >= 0 ? 0 : kThreadsWorth;  // 0: from the start
   }
   Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter, plan.statistics);
   return pipeline.convert();

@@ -26,7 +26,9 @@ struct ParallelStatistics {
 
 struct ParallelPlan {
   int threads = 1;             // converting threads; 1: the sequential conversion
-  std::size_t chunkBytes = 0;  // input bytes per chunk; 0: the size that keeps memory in budget
+  // Input bytes per chunk; 0: a file's share of its length, or for a pipe the size that keeps
+  // memory in budget.
+  std::size_t chunkBytes = 0;
   // With chunkBytes given: the input bytes this thread converts before the threads start, in
   // whole chunks; 0: the first chunk.
   std::uint64_t threadsAfter = 0;

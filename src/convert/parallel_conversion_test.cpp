@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "codepage/cp932.h"
+#include "os/platform.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -440,6 +444,55 @@ TEST(ParallelConversion, ReplacedCharactersAreNamedWhereTheyStand) {
   // Half of what they were (348 notices; 1082 chunks replayed, 209 with a notice first).
   EXPECT_GE(noticed, 170U) << "notices of replaced characters";
   EXPECT_GE(statistics.replayed, 500U) << described(statistics);
+}
+
+// A file long enough for threads: cut into chunks by its size, with the threads from its first
+// byte on. Notices all through it and a line with one field too many near its end give the
+// same bytes in every stream, and the same status, as one thread gives.
+TEST(ParallelConversion, AFileLongEnoughForThreadsConvertsAsOneThread) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::temp_directory_path() / ("tavrenso-parallel-" + std::to_string(std::random_device{}()));
+  Settings settings;
+  settings.table.count = 2;
+  settings.table.entries[0] = {'X', 4};
+  settings.table.entries[1] = {'M', 12};
+  std::string input;
+  for (int line = 0; input.size() < (std::size_t{9} << 20); ++line) {
+    input += line % 997 == 0 ? "\x93\x8c," : "ab,";  // 東: a notice
+    input += std::to_string(line) + (line == 400000 ? ",extra\n" : "\n");
+  }
+  std::ofstream(path, std::ios::binary) << input;
+  ParallelStatistics statistics;
+  Outcome outcomes[2];
+  Finding findings[2];
+  for (const int threads : {1, 4}) {
+    Outcome& o = outcomes[threads == 1 ? 0 : 1];
+    Finding& failed = findings[threads == 1 ? 0 : 1];
+    TextReader reader;
+    reader.open(openForReading(path.string().c_str()), "input");
+    TextWriter out, standardOutput;
+    out.openMemory(&o.output, TextWriter::kDefaultBufferSize);
+    standardOutput.openMemory(&o.notices, 17);
+    NoticeWriter notices(standardOutput);
+    ConversionSink sink{out, notices, 1};
+    Conversion conversion{settings, reader, sink};
+    failed = convertInParallel(conversion, {threads, 0, 0, &statistics});
+    o.lineAfter = sink.lineNumber;
+    out.close();
+    standardOutput.close();
+    reader.close();
+  }
+  fs::remove(path);
+  EXPECT_EQ(&msg::kTooManyFields, findings[0].message);
+  EXPECT_EQ(400001, findings[0].line);
+  EXPECT_EQ(findings[0].message, findings[1].message);
+  EXPECT_EQ(findings[0].line, findings[1].line);
+  EXPECT_EQ(findings[0].item, findings[1].item);
+  EXPECT_EQ(outcomes[0].lineAfter, outcomes[1].lineAfter);
+  EXPECT_TRUE(outcomes[0].output == outcomes[1].output) << "outputs of " << outcomes[0].output.size() << " and "
+                                                        << outcomes[1].output.size() << " bytes differ";
+  EXPECT_TRUE(outcomes[0].notices == outcomes[1].notices);
+  EXPECT_GE(statistics.replayed, 10U) << described(statistics);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ int usableProcessors();
 bool japaneseUserInterface();
 // The size in bytes of a regular (disk) file; -1 for a pipe, a device or a terminal.
 std::int64_t regularFileSize(FileHandle file);
+// Asks for memory[0..size) (aligned to 2 MiB, a multiple of it) to be mapped in large pages
+// where the system gives them, so that its first touch and its release take a fault per
+// large page rather than one per 4 KiB. Only a hint: a no-op where there are none to ask for
+// (Windows gives them only to a process with the right to lock memory).
+void adviseLargePages(void* memory, std::size_t size);
 
 // The terminal or console the process runs in, for the key wait after a conversion error.
 void openConsoleInput();   // at start; absence is not an error

@@ -7,6 +7,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,6 +142,15 @@ std::u16string decodeSystemName(std::string_view bytes) {
 std::int64_t regularFileSize(FileHandle file) {
   struct stat st {};
   return statOf(file, st) && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+void adviseLargePages(void* memory, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  ::madvise(memory, size, MADV_HUGEPAGE);  // refused without transparent huge pages: no matter
+#else
+  (void)memory;
+  (void)size;
+#endif
 }
 
 int usableProcessors() {

@@ -179,6 +179,8 @@ std::int64_t regularFileSize(FileHandle file) {
   return size.QuadPart;
 }
 
+void adviseLargePages(void*, std::size_t) {}
+
 int usableProcessors() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;
