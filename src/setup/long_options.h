@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/settings.h"
+
 namespace tavrenso {
 
 struct LongOption {
@@ -46,6 +48,9 @@ bool commandTextAsCp932(std::string_view word, bool utf8, std::string& cp932);  
 // character, comma or double quote (the replacement goes in before the fields are cut).
 bool readReplacement(std::string_view word, std::string& cp932);
 bool isReplacementCharacter(std::string_view cp932);
+
+// The value of --record-end: "crlf", "lf" or "none", in any letter case. False for any other.
+bool readRecordEnd(std::string_view value, RecordEnd& end);
 
 // The words in their order, each value taken into its option's entry. The entries point into
 // words, which must outlive them.

@@ -31,8 +31,9 @@ std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
 }
 
 // tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
-enum class ToolOption { Header, CellBreaks, From, Replace };
-constexpr LongOption kToolOptions[] = {{"--header"}, {"--cell-breaks", true}, {"--from", true}, {"--replace", true}};
+enum class ToolOption { Header, CellBreaks, From, Replace, RecordEnd };
+constexpr LongOption kToolOptions[] = {
+    {"--header"}, {"--cell-breaks", true}, {"--from", true}, {"--replace", true}, {"--record-end", true}};
 
 // The command line with tavrenso's --long options taken out of it.
 struct ToolCommand {
@@ -73,6 +74,11 @@ ToolCommand takeLongOptions(const std::vector<std::string>& words) {
           command.words.push_back(*word.word);
         }
         break;
+      case ToolOption::RecordEnd:
+        if (!word.hasValue || !readRecordEnd(word.value, command.settings.recordEnd)) {
+          command.words.push_back(*word.word);
+        }
+        break;
     }
   }
   return command;
@@ -92,6 +98,7 @@ int convert(Run& run, const std::vector<std::string>& words) {
   const ToolCommand command = takeLongOptions(words);
   CommandLine line = readCommandLine(command.words);
   line.options.longOptions = command.settings;
+  run.layouts = true;
   if (const Finding failed = setUpRun(run, line)) return endSetup(run, failed);
   NoticeWriter notices(run.standardOutput);
   ConversionSink sink{run.files.output, notices};
