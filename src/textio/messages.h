@@ -55,6 +55,9 @@ extern const Message kSummedNotDigits;        // an item that a =sum adds up is 
 extern const Message kBackUsage;              // the usage text of tavrenso-back, plain ASCII, with its version
 extern const Message kBackVersion;            // the answer to --version
 extern const Message kRecordTooLong;          // the definition's records are longer than tavrenso-back reads
+extern const Message kEmptyRecordWithoutEnd;  // with --record-end none, records of no bytes, which would never end
+extern const Message kLayoutsAlike;           // two layouts whose first items written from their names cannot tell a record's layout
+extern const Message kNoLayoutForRecord;      // with layouts, a record that starts as no layout's first item written from its name
 extern const Message kRecordEndNotCrLf;       // a record's last two bytes are not CR LF
 extern const Message kRecordEndNotLf;         // with --lf, a record's last byte is not LF
 extern const Message kRecordCutShort;         // the input ends inside a record
