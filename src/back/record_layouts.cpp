@@ -28,10 +28,11 @@ std::string formOf(const ItemTable& table, const std::string& name, bool upperCa
   out.openMemory(&form, 0);
   NoNotices notices;
   ConversionSink sink{out, notices};
-  // The writers read and write in place, past the field as well: a field buffer of their size.
+  // The writers read and write in place, past the field as well: a field buffer of their size,
+  // zeroed, so that the name stands in it terminated.
   unsigned char field[2 * kFieldBufferSize] = {};
+  std::copy_n(name.begin(), std::min(name.size(), kMaxFieldLength), field);
   const std::size_t length = std::min(name.size(), kMaxFieldLength);
-  std::memcpy(field, name.data(), length);
   writeItem(table.entries[0], 0, upperCase, field, length, true, sink);
   out.close();
   return form;
