@@ -45,7 +45,7 @@ bool startsWith(const std::string& text, const std::string& start) {
 }  // namespace
 
 RecordLayouts::RecordLayouts(const Settings& settings, LineOptions options, std::size_t endLength)
-    : layouts_(settings.layouts), endLength_(endLength) {
+    : layouts_(settings.layouts), keepPads_(options.keepPads), endLength_(endLength) {
   const std::vector<Layout>& list = layouts_.list;
   forms_.resize(list.size());
   makers_.reserve(list.size());
@@ -94,6 +94,18 @@ int RecordLayouts::find(const unsigned char* bytes, std::size_t seen) const {
   const int fallback = layouts_.fallback;
   if (fallback >= 0 && (!mayBeCut || itemBytes(fallback) + endLength_ <= seen)) return fallback;
   return mayBeCut ? kCutShort : kNoLayout;
+}
+
+const Layout* RecordLayouts::namedByFallback(unsigned char* record) const {
+  const ItemDef& first = layouts_.list[static_cast<std::size_t>(layouts_.fallback)].table.entries[0];
+  const auto width = static_cast<std::size_t>(std::max<std::int32_t>(first.width, 0));
+  const ItemText text = keepPads_ ? ItemText{record, record + width, false} : trimItem(first.type, record, width);
+  const auto length = static_cast<std::size_t>(text.end - text.begin);
+  for (const Layout& layout : layouts_.list) {
+    if (&layout == &layouts_.list[static_cast<std::size_t>(layouts_.fallback)]) continue;
+    if (layout.name.size() == length && std::memcmp(layout.name.data(), text.begin, length) == 0) return &layout;
+  }
+  return nullptr;
 }
 
 std::size_t RecordLayouts::maxLineLength() const {
