@@ -51,6 +51,7 @@ RecordLayouts::RecordLayouts(const Settings& settings, LineOptions options, std:
   makers_.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const bool named = static_cast<int>(i) != layouts_.fallback;
+    if (named) named_.push_back(static_cast<int>(i));
     if (named && list[i].table.count > 0) forms_[i] = formOf(list[i].table, list[i].name, settings.upperCase);
     lookLength_ = std::max(lookLength_, forms_[i].size());
     makers_.emplace_back(settings, list[i].table, named ? &list[i].name : nullptr, options);
@@ -81,11 +82,12 @@ Finding RecordLayouts::ambiguity() const {
 
 int RecordLayouts::find(const unsigned char* bytes, std::size_t seen) const {
   bool mayBeCut = false;
-  for (std::size_t i = 0; i < forms_.size(); ++i) {
-    if (static_cast<int>(i) == layouts_.fallback) continue;
-    const std::string& form = forms_[i];
+  for (const int i : named_) {
+    const std::string& form = forms_[static_cast<std::size_t>(i)];
+    // Forms differ in their first byte as a rule (a record type's code): most are told by it.
+    if (!form.empty() && static_cast<unsigned char>(form[0]) != bytes[0]) continue;
     if (form.size() <= seen) {
-      if (std::memcmp(form.data(), bytes, form.size()) == 0) return static_cast<int>(i);
+      if (std::memcmp(form.data(), bytes, form.size()) == 0) return i;
     } else if (std::memcmp(form.data(), bytes, seen) == 0) {
       mayBeCut = true;  // the data ends inside this form
     }

@@ -59,6 +59,7 @@ class RecordLayouts {
   const Layouts& layouts_;
   bool keepPads_;
   std::vector<std::string> forms_;  // each layout's; the fallback's stays empty and unused
+  std::vector<int> named_;          // the layouts but [*], in definition order
   std::vector<LineMaker> makers_;
   std::size_t endLength_;
   std::size_t lookLength_ = 0;
