@@ -17,9 +17,9 @@ namespace tavrenso {
 // first field: for a named layout the name itself. So each named layout is told by its form,
 // the first item as tavrenso writes it from the name (padded, cut and converted by the item's
 // type, upper-cased under -u), and a record of no such form is one of [*], when the definition
-// has it. tavrenso takes into [*] any line that names no layout, and its first item may hold
-// anything: a [*] record that starts with a named layout's form is read as that layout, the one
-// reading its bytes allow.
+// has it. tavrenso takes into [*] any line that names no layout, so its first item may hold
+// anything: a [*] record that starts with a named layout's form is read as that layout, since
+// nothing in its bytes says otherwise.
 class RecordLayouts {
  public:
   static constexpr int kNoLayout = -1;  // no named layout's form, and no [*]
