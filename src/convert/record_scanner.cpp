@@ -237,11 +237,14 @@ struct LayoutPlan {
 
 // Observed: an observer hears every field, record end and error, and an error skips the
 // rest of its line instead of ending the scan. Compiled apart, so that a conversion without
-// an observer carries none of it. Extended: the definition has layouts, each line's first
-// field picking the table its items are written by, or the records end in other bytes than CR
-// LF; compiled apart too, so that a conversion with neither pays nothing for them.
-template <bool Observed, bool Extended>
+// an observer carries none of it. Extended: the definition has layouts or the records end in
+// other bytes than CR LF; Layered: the definition has layouts, each line's first field picking
+// the table its items are written by. Each compiled apart, so that a conversion pays only for
+// what it uses.
+template <bool Observed, bool Extended, bool Layered>
 class RecordScanner {
+  static_assert(Extended || !Layered);
+
  public:
   RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer, LayoutTotals& totals,
                 FindingTexts& kept)
@@ -259,9 +262,9 @@ class RecordScanner {
         fieldStops_(delimiter_, quoteMode_),
         count_(settings.table.count),
         recordEnd_(settings.longOptions.recordEnd),
-        layered_(!settings.layouts.list.empty()),
+
         kept_(kept) {
-    if (!Extended || !layered_) {
+    if (!Extended || !Layered) {
       for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
     }
     if (Extended) {
@@ -275,7 +278,7 @@ class RecordScanner {
       values_.resize(n);
       pending_.assign(n, 0);
       deltas_.resize(n);
-      if (layered_) {
+      if (Layered) {
         useLayout(0);  // until the first line picks its own
       } else {
         items_ = shortItems_.data();
@@ -323,7 +326,6 @@ class RecordScanner {
     const unsigned char delimiter = delimiter_;
     int count = count_;  // Extended: the line's layout's, once its first field has picked it
     const std::uint8_t* special = special_;  // ... and which of its items are computed or summed
-    const bool layered = layered_;
     int index = itemIndex_;
     unsigned char* to = out.cursor();
     unsigned char* const toLimit = out.limit();
@@ -389,7 +391,7 @@ class RecordScanner {
       }
       if (length > kMaxFieldLength) return leave(p);
       if constexpr (Extended) {
-        if (index == 0 && layered) {
+        if (index == 0 && Layered) {
           if (!Observed && repeatsPlainLayout(field, length)) {
             // The layout of the line before, which computes nothing: only its count moves.
             if (plainCount_ != nullptr) ++*plainCount_;
@@ -556,7 +558,7 @@ class RecordScanner {
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
     if constexpr (Extended) {
-      if (itemIndex_ == 0 && layered_ && !pickLayout(field_.data(), length)) {
+      if (itemIndex_ == 0 && Layered && !pickLayout(field_.data(), length)) {
         failNoLayout(field_.data(), length, c == '\n');
         return;
       }
@@ -854,7 +856,6 @@ class RecordScanner {
   const FieldStops fieldStops_;
   int count_;  // Extended: the items of the line's layout
   const RecordEnd recordEnd_;
-  const bool layered_;  // the definition has layouts
   FindingTexts& kept_;  // the texts of the first error
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
@@ -894,8 +895,8 @@ class RecordScanner {
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // costs more (bench/README.md).
-template <bool Observed, bool Extended>
-[[gnu::noinline]] void scanAll(RecordScanner<Observed, Extended>& scanner, const Conversion& conversion) {
+template <bool Observed, bool Extended, bool Layered>
+[[gnu::noinline]] void scanAll(RecordScanner<Observed, Extended, Layered>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
   // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
   // inlined here (a second call costs more; bench/README.md).
@@ -914,14 +915,14 @@ template <bool Observed, bool Extended>
   }
 }
 
-template <bool Observed, bool Extended>
+template <bool Observed, bool Extended, bool Layered>
 Finding convert(Conversion& conversion, ConversionObserver* observer) {
   TextReader& input = conversion.input;
   TextWriter& output = conversion.sink.output;
   input.keepCarriageReturns();
   output.setFailure(&stopAtWriteFailure, &output);
   LayoutTotals fromZero;
-  RecordScanner<Observed, Extended> scanner(conversion.settings, conversion.sink, observer,
+  RecordScanner<Observed, Extended, Layered> scanner(conversion.settings, conversion.sink, observer,
                                            conversion.totals != nullptr ? *conversion.totals : fromZero,
                                            conversion.texts);
   Finding result;
@@ -978,9 +979,15 @@ void skipHeader(Conversion& conversion) {
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
   const Settings& settings = conversion.settings;
   if (settings.layouts.list.empty() && settings.longOptions.recordEnd == RecordEnd::CrLf) {
-    return observer == nullptr ? convert<false, false>(conversion, nullptr) : convert<true, false>(conversion, observer);
+    return observer == nullptr ? convert<false, false, false>(conversion, nullptr)
+                               : convert<true, false, false>(conversion, observer);
   }
-  return observer == nullptr ? convert<false, true>(conversion, nullptr) : convert<true, true>(conversion, observer);
+  if (settings.layouts.list.empty()) {
+    return observer == nullptr ? convert<false, true, false>(conversion, nullptr)
+                               : convert<true, true, false>(conversion, observer);
+  }
+  return observer == nullptr ? convert<false, true, true>(conversion, nullptr)
+                             : convert<true, true, true>(conversion, observer);
 }
 
 Finding keepTexts(const Finding& finding, FindingTexts& texts) {
