@@ -262,12 +262,12 @@ class RecordScanner {
         fieldStops_(delimiter_, quoteMode_),
         count_(settings.table.count),
         recordEnd_(settings.longOptions.recordEnd),
-
         kept_(kept) {
-    if (!Extended || !Layered) {
+    if constexpr (!Layered) {
       for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
-    }
-    if (Extended) {
+      items_ = shortItems_.data();
+      special_ = noneSpecial_.data();
+    } else {
       plan_ = std::make_unique<LayoutPlan>(settings.layouts, upperCase_);
       plan_->flatten();
       layoutList_ = &settings.layouts.list;
@@ -278,12 +278,7 @@ class RecordScanner {
       values_.resize(n);
       pending_.assign(n, 0);
       deltas_.resize(n);
-      if (Layered) {
-        useLayout(0);  // until the first line picks its own
-      } else {
-        items_ = shortItems_.data();
-        special_ = noneSpecial_.data();
-      }
+      useLayout(0);  // until the first line picks its own
     }
   }
 
@@ -867,9 +862,9 @@ class RecordScanner {
   bool completing_ = false;  // the last line, which had no line feed
   bool skipping_ = false;    // observed: the rest of a line that failed
   Finding first_;
-  // Extended only.
+  // Layered only, but for items_ and special_, which every Extended scanner reads.
   std::unique_ptr<LayoutPlan> plan_;
-  std::array<std::uint8_t, kMaxItems> noneSpecial_{};  // without layouts: no item is computed or summed
+  std::array<std::uint8_t, kMaxItems> noneSpecial_{};  // without layouts no item is computed or summed
   const std::vector<Layout>* layoutList_ = nullptr;
   const ShortItem* items_ = nullptr;         // the line's layout's items,
   const ShortItem* plainItems_ = nullptr;    // ... the same with its summed ones short too,
