@@ -11,8 +11,9 @@ namespace tavrenso {
 
 namespace {
 // The rows of back's --long options, in the order of kBackOptions; any other "--" word is Unknown.
-enum class BackOption { LineFeed, KeepPads, To, Bom, Help, Version, Unknown };
-constexpr LongOption kBackOptions[] = {{"--lf"}, {"--keep-pads"}, {"--to", true}, {"--bom"}, {"--help"}, {"--version"}};
+enum class BackOption { LineFeed, RecordEnd, KeepPads, To, Bom, Help, Version, Unknown };
+constexpr LongOption kBackOptions[] = {{"--lf"},  {"--record-end", true}, {"--keep-pads"}, {"--to", true},
+                                       {"--bom"}, {"--help"},             {"--version"}};
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -43,7 +44,13 @@ BackCommand readBackCommand(const std::vector<std::string>& words) {
       continue;
     }
     switch (word.kind == OptionWord::Kind::Unknown ? BackOption::Unknown : static_cast<BackOption>(word.option)) {
-      case BackOption::LineFeed: command.lineFeedOnly = true; break;
+      case BackOption::LineFeed: command.recordEnd = RecordEnd::Lf; break;
+      case BackOption::RecordEnd:
+        if (!word.hasValue || !readRecordEnd(word.value, command.recordEnd)) {  // tavrenso's names for them
+          command.ask = BackCommand::Ask::Usage;
+          return command;
+        }
+        break;
       case BackOption::KeepPads: command.line.keepPads = true; break;
       case BackOption::To: {
         const std::optional<bool> utf8 = word.hasValue ? utf8Named(word.value) : std::nullopt;

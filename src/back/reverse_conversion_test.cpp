@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "back/record_layouts.h"
 #include "codepage/cp932.h"
+#include "setup/item_table.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -21,7 +23,8 @@ struct Reversed {
 };
 
 Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, std::size_t blockSize,
-                 bool lineFeedOnly = false, std::size_t outputBuffer = 7, bool utf8 = false, bool quoted = false) {
+                 RecordEnd end = RecordEnd::CrLf, std::size_t outputBuffer = 7, bool utf8 = false,
+                 bool quoted = false) {
   Settings settings;
   settings.quoted = quoted;
   for (const ItemDef& item : items) settings.table.entries[static_cast<std::size_t>(settings.table.count++)] = item;
@@ -34,7 +37,7 @@ Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, st
   notices.openMemory(&r.notices, 0);
   errors.openMemory(&r.errors, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices, utf8};
+  ReverseConversion conversion{reader, lines, end, output, notices, utf8};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   r.failed = static_cast<bool>(failed);
@@ -47,36 +50,42 @@ std::string message(const Message& m, std::initializer_list<FormatArg> args) { r
 struct ReverseCase {
   const char* name;
   std::vector<ItemDef> items;
-  bool lineFeedOnly;
+  RecordEnd end;
   std::string input, output;
   std::string notices = "";
   std::string errors = "";
 };
+constexpr RecordEnd kCrLf = RecordEnd::CrLf, kLf = RecordEnd::Lf, kNone = RecordEnd::None;
 const std::vector<ItemDef> kM2M2 = {{'M', 2}, {'M', 2}};
 const ReverseCase kReverseCases[] = {
-    {"records to lines", kM2M2, false, "a b \r\ncdef\r\n", "a,b\r\ncd,ef\r\n"},
-    {"no input, no lines", kM2M2, false, "", ""},
-    {"CR, LF and Ctrl-Z are record bytes like any other", {{'M', 1}}, false, "\x1a\r\n\r\r\n", "", "",
+    {"records to lines", kM2M2, kCrLf, "a b \r\ncdef\r\n", "a,b\r\ncd,ef\r\n"},
+    {"no input, no lines", kM2M2, kCrLf, "", ""},
+    {"CR, LF and Ctrl-Z are record bytes like any other", {{'M', 1}}, kCrLf, "\x1a\r\n\r\r\n", "", "",
      message(msg::kLineBreakInItem, {1, 1})},
-    {"a table without items gives empty lines", {}, false, "\r\n\r\n", "\r\n\r\n"},
-    {"--lf records", kM2M2, true, "a b \ncdef\n", "a,b\r\ncd,ef\r\n"},
-    {"the second record lacks its CR LF", kM2M2, false, "a b \r\ncdefgh\r\n", "a,b\r\n", "",
+    {"a table without items gives empty lines", {}, kCrLf, "\r\n\r\n", "\r\n\r\n"},
+    {"--lf records", kM2M2, kLf, "a b \ncdef\n", "a,b\r\ncd,ef\r\n"},
+    {"the second record lacks its CR LF", kM2M2, kCrLf, "a b \r\ncdefgh\r\n", "a,b\r\n", "",
      message(msg::kRecordEndNotCrLf, {2, 6})},
-    {"a record of the wrong length fails at once", kM2M2, false, "ab\r\ncd\r\n", "", "",
+    {"a record of the wrong length fails at once", kM2M2, kCrLf, "ab\r\ncd\r\n", "", "",
      message(msg::kRecordEndNotCrLf, {1, 0})},
-    {"LF alone without --lf", {{'M', 3}}, false, "ab \nc", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
-    {"--lf: a record that does not end in LF", {{'M', 4}}, true, "abcde", "", "",
+    {"LF alone without --lf", {{'M', 3}}, kCrLf, "ab \nc", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
+    {"--lf: a record that does not end in LF", {{'M', 4}}, kLf, "abcde", "", "",
      message(msg::kRecordEndNotLf, {1, 0})},
-    {"--lf: the CR of a CR LF is an item byte", {{'M', 3}}, true, "ab\r\n", "", "",
+    {"--lf: the CR of a CR LF is an item byte", {{'M', 3}}, kLf, "ab\r\n", "", "",
      message(msg::kLineBreakInItem, {1, 1})},
-    {"the input ends inside a record", kM2M2, false, "a b \r\ncd", "a,b\r\n", "",
+    {"the input ends inside a record", kM2M2, kCrLf, "a b \r\ncd", "a,b\r\n", "",
      message(msg::kRecordCutShort, {2, 6})},
-    {"the input ends one byte short", kM2M2, false, "a b \r", "", "", message(msg::kRecordCutShort, {1, 0})},
-    {"a trailing Ctrl-Z is a short record", kM2M2, false, "a b \r\n\x1a", "a,b\r\n", "",
+    {"the input ends one byte short", kM2M2, kCrLf, "a b \r", "", "", message(msg::kRecordCutShort, {1, 0})},
+    {"a trailing Ctrl-Z is a short record", kM2M2, kCrLf, "a b \r\n\x1a", "a,b\r\n", "",
      message(msg::kRecordCutShort, {2, 6})},
-    {"a bad byte stops before its record", kM2M2, false, "a b \r\nc,d \r\ne f \r\n", "a,b\r\n", "",
+    {"a bad byte stops before its record", kM2M2, kCrLf, "a b \r\nc,d \r\ne f \r\n", "a,b\r\n", "",
      message(msg::kDelimiterInItem, {2, 1})},
-    {"notices name record and item", {{'9', 2}, {'M', 1}}, false, "  a\r\n01b\r\n  c\r\n", ",a\r\n1,b\r\n,c\r\n",
+    {"--record-end none: records back to back", kM2M2, kNone, "a b cdefgh  ", "a,b\r\ncd,ef\r\ngh\r\n"},
+    {"--record-end none: CR and LF are item bytes", {{'M', 2}}, kNone, "ab\r\n", "ab\r\n", "",
+     message(msg::kLineBreakInItem, {2, 1})},
+    {"--record-end none: the input ends inside a record", kM2M2, kNone, "a b cde", "a,b\r\n", "",
+     message(msg::kRecordCutShort, {2, 4})},
+    {"notices name record and item", {{'9', 2}, {'M', 1}}, kCrLf, "  a\r\n01b\r\n  c\r\n", ",a\r\n1,b\r\n,c\r\n",
      message(msg::kBlankNumberNotice, {1, 1}) + message(msg::kBlankNumberNotice, {3, 1})},
 };
 
@@ -84,7 +93,7 @@ TEST(ReverseRecords, SameResultAtEveryBlockSize) {
   for (const ReverseCase& c : kReverseCases) {
     SCOPED_TRACE(c.name);
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      const Reversed r = reverse(c.items, c.input, size, c.lineFeedOnly, size % 3 == 0 ? 0 : size);
+      const Reversed r = reverse(c.items, c.input, size, c.end, size % 3 == 0 ? 0 : size);
       EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
       EXPECT_EQ(hex(c.notices), hex(r.notices)) << "block " << size;
       EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
@@ -200,8 +209,105 @@ TEST(ReverseRecords, Utf8LinesAtEveryBlockSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      const Reversed r = reverse(items, c.input, size, false, size % 3 == 0 ? 0 : size, true, c.quoted);
+      const Reversed r = reverse(items, c.input, size, RecordEnd::CrLf, size % 3 == 0 ? 0 : size, true, c.quoted);
       EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
+      EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
+      EXPECT_EQ(!c.errors.empty(), r.failed);
+    }
+  }
+}
+
+// With layouts: the same at every block size, each record's layout told by its first bytes.
+struct LayoutCase {
+  const char* name;
+  std::string definition;
+  RecordEnd end;
+  std::string input, output;
+  std::string notices = "";
+  std::string errors = "";
+  bool quoted = false;
+  bool utf8 = false;
+  bool keepPads = false;
+};
+// A header, data and a trailer of 6 bytes, 9 bytes and 8 bytes before their record ends.
+const char kGroups[] = "[H]\nM,1\nM,5\n[D]\nM,1\n9,4\nM,4\n[T]\nM,1\n9,3 =count D\n9,4 =sum D.2\n";
+const LayoutCase kLayoutCases[] = {
+    {"header, data and trailer with CR LF", kGroups, kCrLf, "H0101 \r\nD0012ab  \r\nD0100c   \r\nT0020112\r\n",
+     "H,0101\r\nD,12,ab\r\nD,100,c\r\nT,2,112\r\n"},
+    {"with LF", kGroups, kLf, "H0101 \nD0012ab  \nT0010012\n", "H,0101\r\nD,12,ab\r\nT,1,12\r\n"},
+    {"with nothing between records", kGroups, kNone, "H0101 D0012ab  D0100c   T0020112",
+     "H,0101\r\nD,12,ab\r\nD,100,c\r\nT,2,112\r\n"},
+    {"two groups", kGroups, kNone, "H1    D0001    T0010001H2    T0000000", "H,1\r\nD,1\r\nT,1,1\r\nH,2\r\nT,0,0\r\n"},
+    {"a record that starts as no layout", kGroups, kNone, "H0101 X0012ab  ", "H,0101\r\n", "",
+     message(msg::kNoLayoutForRecord, {2, 6})},
+    {"the first record starts as no layout", kGroups, kCrLf, "d0012ab  \r\n", "", "",
+     message(msg::kNoLayoutForRecord, {1, 0})},
+    {"a Ctrl-Z after the last record starts as no layout", kGroups, kCrLf, "H0101 \r\n\x1a", "H,0101\r\n", "",
+     message(msg::kNoLayoutForRecord, {2, 8})},
+    {"a record of the wrong length misses its CR LF", kGroups, kCrLf, "H0101 \r\nD0012\r\nT0010012\r\n",
+     "H,0101\r\n", "", message(msg::kRecordEndNotCrLf, {2, 8})},
+    {"the input ends inside a record", kGroups, kNone, "H0101 D0012a", "H,0101\r\n", "",
+     message(msg::kRecordCutShort, {2, 6})},
+    {"the input ends inside a first item", "[HD]\nM,2\nM,1\n[DT]\nM,2\n", kNone, "HDxH", "HD,x\r\n", "",
+     message(msg::kRecordCutShort, {2, 3})},
+    {"[*] takes a record of no named form", "[1]\n9,2\nM,2\n[*]\nM,3\nM,1\n", kCrLf, "01ab\r\nxyzw\r\n02cd\r\n",
+     "1,ab\r\nxyz,w\r\n02c,d\r\n"},
+    {"a [*] record whose first field would be a name", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf, "xyz\r\n1 a\r\n",
+     "xy,z\r\n", "", formatted(msg::kFallbackFieldNamesLayout.sjis, {2, 5, "1"})},
+    {"a [*] record of the wrong length misses its CR LF first", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf,
+     "1 a\nxy", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
+    {"--keep-pads: the [*] field that names no layout", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf, "1 a\r\n",
+     "1 ,a\r\n", "", "", false, false, true},
+    {"[*] whole where the data could start a named record", "[12]\nM,2\nM,1\n[*]\nM,1\n", kNone, "12x1",
+     "12,x\r\n1\r\n"},
+    // tavrenso takes the line by its first field: the name, whatever the first item keeps of it
+    {"the name, not the first item's bytes", "[007]\n9,4\nM,1\n[ABC]\nM,2\nM,1\n", kCrLf,
+     "0007a\r\nABb\r\n", "007,a\r\nABC,b\r\n"},
+    {"-q quotes the name and doubles its quotes", "[a\"b]\nM,3\nM,2\n", kCrLf, "a\"bxy\r\n", "\"a\"\"b\",\"xy\"\r\n",
+     "", "", true},
+    {"-q keeps the delimiter of a name", "[a,b]\nM,3\nM,2\n", kCrLf, "a,bxy\r\n", "\"a,b\",\"xy\"\r\n", "", "",
+     true},
+    {"a name holding the delimiter without -q", "[a,b]\nM,3\nM,2\n", kCrLf, "a,bxy\r\n", "", "",
+     message(msg::kDelimiterInItem, {1, 1})},
+    {"a 9 of spaces is told with its record", kGroups, kCrLf, "D    ab  \r\nD0001    \r\n", "D,,ab\r\nD,1\r\n",
+     message(msg::kBlankNumberNotice, {1, 2})},
+    // ｱ (B1) and あ (82 A0): the lines in UTF-8
+    {"UTF-8 lines of layouts", "[\xb1]\nX,1\nN,2\n[B]\nM,1\nM,1\n", kNone, "\xb1\x82\xa0" "Bb",
+     "\xef\xbd\xb1,\xe3\x81\x82\r\nB,b\r\n", "", "", false, true},
+};
+
+Reversed reverseLayouts(const LayoutCase& c, std::size_t blockSize) {
+  Settings settings;
+  settings.quoted = c.quoted;
+  TextReader definition;
+  definition.openMemory(reinterpret_cast<const unsigned char*>(c.definition.data()), c.definition.size(), 64);
+  EXPECT_FALSE(loadDefinition(definition, settings.table, settings.layouts));
+  RecordLayouts layouts(settings, {c.keepPads}, recordEndLength(c.end));
+  EXPECT_FALSE(layouts.ambiguity());
+  Reversed r{};
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), blockSize);
+  reader.keepEveryByte();
+  TextWriter output, notices, errors;
+  output.openMemory(&r.output, blockSize % 3 == 0 ? 0 : blockSize);
+  notices.openMemory(&r.notices, 0);
+  errors.openMemory(&r.errors, 0);
+  LineMaker lines(settings, {c.keepPads});
+  ReverseConversion conversion{reader, lines, c.end, output, notices, c.utf8, &layouts};
+  const Finding failed = reverseRecords(conversion);
+  if (failed) writeFinding(errors, failed);
+  r.failed = static_cast<bool>(failed);
+  output.close();
+  return r;
+}
+
+TEST(ReverseRecords, LayoutsAtEveryBlockSize) {
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Reversed r = reverseLayouts(c, size);
+      EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
+      EXPECT_EQ(hex(c.notices), hex(r.notices)) << "block " << size;
       EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
       EXPECT_EQ(!c.errors.empty(), r.failed);
     }
