@@ -22,7 +22,7 @@ namespace tavrenso::check {
 class KeptReport final : public Report {
  public:
   explicit KeptReport(TextWriter& unused) : Report(unused, {}) {}
-  void layout(const char*, const std::vector<LayoutRow>&, std::int64_t) override {}
+  void layout(const char*, const std::vector<LayoutRow>&, std::int64_t, int) override {}
   void beginDefinition() override {}
   void definitionDone(bool) override {}
   void noInput(bool) override {}

@@ -118,7 +118,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   const Finding loaded = loadItemTable(*subject.definition, settings.table, &definition);
   const std::int64_t recordLength = tavrenso::recordLength(settings.table);
   const std::vector<LayoutRow> rows = layoutOf(settings.table, definition);
-  report.layout(subject.definitionName, rows, recordLength);
+  report.layout(subject.definitionName, rows, recordLength, -1);
 
   Tally tally(options.max);
   report.beginDefinition();

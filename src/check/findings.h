@@ -38,6 +38,7 @@ struct FindingPlace {
   std::int32_t item = 0;       // 1-based; 0: none
   ItemDef def{};               // the item's type and width
   std::string definitionText;  // the definition's kinds: the line as it stands, with its line end
+  int layout = -1;             // of a definition of layouts, the index of the item's or line's; -1: none
 };
 
 // ---------------------------------------------------------------------------- definition
@@ -123,6 +124,98 @@ struct NoItems {
   static constexpr KindInfo kInfo{"no-items", Section::Definition, true, txt::kLabelNoItems};
   std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kNoItems, ja); }
   void json(JsonKeys&) const {}
+};
+
+// ---------------------------------------------------------------------------- definition: layouts
+
+struct ItemBeforeLayout {
+  static constexpr KindInfo kInfo{"item-before-layout", Section::Definition, true, txt::kLabelItemBeforeLayout};
+  std::string firstLayout;  // the name of the first layout line, bytes of the definition
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kItemBeforeLayout, ja, {readable(firstLayout), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("first-layout", firstLayout);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+struct LayoutTwice {
+  static constexpr KindInfo kInfo{"layout-twice", Section::Definition, true, txt::kLabelLayoutTwice};
+  std::string name;
+  std::int64_t firstLine = 0;
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kLayoutTwice, ja, {readable(name), number(firstLine), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.number("first-line", firstLine);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+struct LayoutWithoutItems {
+  static constexpr KindInfo kInfo{"layout-without-items", Section::Definition, true, txt::kLabelLayoutWithoutItems};
+  std::string name;
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kLayoutWithoutItems, ja, {readable(name), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+// =count NAME or =sum NAME.K where no layout is NAME.
+struct UnknownLayout {
+  static constexpr KindInfo kInfo{"unknown-layout", Section::Definition, true, txt::kLabelUnknownLayout};
+  std::string name;
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kUnknownLayout, ja, {number(std::int64_t{at.item}), readable(name), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+// =sum NAME.K where layout NAME has no item K, or one that is no 9 item.
+struct BadSumItem {
+  static constexpr KindInfo kInfo{"bad-sum-item", Section::Definition, true, txt::kLabelBadSumItem};
+  std::string name;
+  std::string summedItem;   // K as written
+  std::int64_t items = 0;   // of layout NAME
+  ItemDef summed{};         // item K, when it is there
+  bool missing = true;      // NAME has no item K
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    const std::string item = number(std::int64_t{at.item});
+    if (missing) {
+      return fill(txt::kSumItemMissing, ja,
+                  {item, readable(summedItem), readable(name), counted(items, noun::kItems, ja), tavrensoMessage(tavrenso)});
+    }
+    return fill(txt::kSumItemNotNumber, ja, {item, readable(summedItem), readable(name), letter(summed), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.data("summed-item", summedItem);
+    keys.number("layout-items", items);
+    if (!missing) keys.string("summed-letter", letter(summed));
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+struct ComputedNotNumber {
+  static constexpr KindInfo kInfo{"computed-not-9", Section::Definition, true, txt::kLabelComputedNotNumber};
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kComputedNotNumber, ja, {number(std::int64_t{at.item}), letter(at.def), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const { keys.string("tavrenso", tavrensoMessage(tavrenso)); }
 };
 
 // ---------------------------------------------------------------------------- input
@@ -242,6 +335,38 @@ struct Error {
     keys.string("tavrenso", tavrensoMessage(tavrenso));
     keys.number("records-before", recordsBefore);
     keys.number("bytes-before", bytesBefore);
+  }
+};
+
+// A line whose first field names no layout, in a definition without [*]: tavrenso stops there.
+struct NoLayout {
+  static constexpr KindInfo kInfo{"no-layout", Section::Input, true, txt::kLabelNoLayout};
+  std::string field;  // the first field, as read
+  Error stop;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kNoLayout, ja, {readable(field), stop.describe(at, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    stop.json(keys);
+  }
+};
+
+// A computed item whose field holds a number other than the one computed: tavrenso stops there.
+struct ComputedMismatch {
+  static constexpr KindInfo kInfo{"computed-mismatch", Section::Input, true, txt::kLabelComputedMismatch};
+  std::string computes;  // as the definition says it: "=count NAME" or "=sum NAME.K"
+  std::string value;     // the digits computed
+  std::string given;     // the field
+  Error stop;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kComputedMismatch, ja, {readable(computes), value, readable(given), stop.describe(at, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("computes", computes);
+    keys.string("value", value);
+    keys.data("given", given);
+    stop.json(keys);
   }
 };
 
@@ -400,7 +525,8 @@ struct HintHeader {
 // Every kind, in the order of the report's counts.
 using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
-                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, ShortLine, NoLineFeed,
+                 ItemBeforeLayout, LayoutTwice, LayoutWithoutItems, UnknownLayout, BadSumItem, ComputedNotNumber,
+                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoLayout, ComputedMismatch, ShortLine, NoLineFeed,
                  Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;
 

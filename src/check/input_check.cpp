@@ -102,22 +102,44 @@ char32_t utf8At(const unsigned char* text, std::size_t& size) {
 InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, std::uint64_t showRecords,
                        const char* inputName)
     : settings_(settings),
-      table_(settings.table),
       report_(report),
       tally_(tally),
       inputName_(inputName),
       tabHint_(settings.delimiter == ','),
       headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
-  for (int i = 0; i < table_.count; ++i) {
-    const ItemDef& def = table_.entries[static_cast<std::size_t>(i)];
+  addLayout(settings.table);
+  noLayout_.table = &noItems_;
+  useLayout(layouts_.front());
+}
+
+void InputCheck::addLayout(const ItemTable& table) {
+  LayoutItems& layout = layouts_.emplace_back();
+  layout.table = &table;
+  for (int i = 0; i < table.count; ++i) {
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
     const ItemType* type = itemTypeOf(def.type);
-    types_[static_cast<std::size_t>(i)] = type;
-    PlainItem& plain = plainItems_[static_cast<std::size_t>(i)];
+    layout.types[static_cast<std::size_t>(i)] = type;
+    PlainItem& plain = layout.plain[static_cast<std::size_t>(i)];
     const bool written = type != nullptr && type->conversion == WidthConversion::None;
     plain.numeric = written && type->numeric;
     plain.widthPlusOne = written && def.width >= 0 ? static_cast<std::size_t>(def.width) + 1 : 0;
   }
+}
+
+void InputCheck::useLayout(LayoutItems& layout) {
+  table_ = layout.table;
+  items_ = layout.items.data();
+  plainItems_ = layout.plain.data();
+  types_ = layout.types.data();
+}
+
+// The record's fields that follow are items of this layout.
+void InputCheck::layout(std::int32_t, int layout) {
+  layout_ = layout;
+  LayoutItems& items = layout < 0 ? noLayout_ : layouts_[static_cast<std::size_t>(layout)];
+  ++items.lines;
+  useLayout(items);
 }
 
 // Whether a field may need more than the plain path: until the hints of the first lines are
@@ -132,7 +154,7 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   f.line = line;
   if (index >= 0) {
     f.item = index + 1;
-    f.def = table_.entries[static_cast<std::size_t>(index)];
+    f.def = table_->entries[static_cast<std::size_t>(index)];
   }
   f.details = std::move(details);
   anyFinding_ = true;
@@ -167,8 +189,8 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
   std::size_t textLength = length;
   singles_ = length;
   if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);
-  if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  if (index >= table_->count) return;  // an empty table: the field only leads to tavrenso's error
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   const ItemType& type = *types_[static_cast<std::size_t>(index)];  // the table loaded: every letter is a type
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
   switch (type.conversion) {
@@ -214,7 +236,7 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
     }
   }
   singles_ = classes.ascii ? length : checkEncoding(line, index, text, length, skip);
-  if (nul != nullptr && index < table_.count && tally_.take(kindOf<Nul>)) {
+  if (nul != nullptr && index < table_->count && tally_.take(kindOf<Nul>)) {
     report(line, index,
            Nul{static_cast<std::int64_t>(textLength + 1), static_cast<std::int64_t>(length - textLength - 1),
                bytesOf(text, length)});
@@ -226,7 +248,7 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
 // form: the field itself, or its full-width or half-width form.
 void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
                           const unsigned char* text, std::size_t textLength, Cut::Form form) {
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
   if (textLength <= width) return;
   ++items_[static_cast<std::size_t>(index)].cuts;
@@ -266,7 +288,7 @@ void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* 
 void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                 std::size_t textLength) {
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  const std::int32_t width = table_->entries[static_cast<std::size_t>(index)].width;
   if (textLength <= static_cast<std::size_t>(std::max(width, 0)) && textLength <= stats.holds) return;
   unsigned char converted[kFieldBufferSize];
   const std::size_t convertedLength = toHalfWidthKatakana(text, textLength, converted);
@@ -282,7 +304,7 @@ void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned cha
 void InputCheck::checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                 std::size_t textLength) {
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  const std::int32_t width = table_->entries[static_cast<std::size_t>(index)].width;
   const std::size_t most = textLength + std::min(singles_, textLength);
   if (most <= static_cast<std::size_t>(std::max(width, 0)) && most <= stats.holds) return;
   unsigned char converted[2 * kMaxFieldLength + 1];
@@ -329,12 +351,35 @@ void InputCheck::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
 void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
   const bool ours = line == strayLine_ && index == strayIndex_;
   strayIndex_ = -1;
-  if (!ours || index >= table_.count || !tally_.take(kindOf<StrayQuote>)) return;
+  if (!ours || index >= table_->count || !tally_.take(kindOf<StrayQuote>)) return;
   report(line, index, StrayQuote{strayOpens_, strayCount_, bytesOf(text, length)});
 }
 
 void InputCheck::notice(std::int32_t line, std::int32_t item) {
   if (item - 1 == pendingXIndex_ && line == pendingXLine_) ++pendingXNotices_;
+}
+
+// ---------------------------------------------------------------------------- layouts
+
+// The value stands until tavrenso's error at it, if any, has come: it is as given or written
+// into an empty field when none does.
+void InputCheck::computed(std::int32_t line, int item, std::string_view value, std::string_view given) {
+  settleComputed();
+  pendingComputed_.line = line;
+  pendingComputed_.item = item;
+  pendingComputed_.value.assign(value);
+  pendingComputed_.given.assign(given);
+}
+
+void InputCheck::settleComputed() {
+  if (pendingComputed_.item < 0) return;
+  pendingComputed_.item = -1;
+  const std::string& given = pendingComputed_.given;
+  if (given.find_first_not_of(' ') == std::string::npos) {
+    ++computed_.filled;
+  } else {
+    ++computed_.asGiven;
+  }
 }
 
 // ---------------------------------------------------------------------------- encoding
@@ -445,8 +490,8 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   lastLine_ = line;
   lastHadLineFeed_ = lineFeed;
   const bool empty = fields == 1 && lastFieldLength_ == 0;
-  for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
-  if (fields < table_.count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
+  for (int i = fields; i < table_->count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
+  if (fields < table_->count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
   if (empty && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
   if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
   hintsAtRecordEnd(line, fields);
@@ -459,7 +504,7 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   strayIndex_ = -1;  // the field never reaches its writer
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
-  const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
+  const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_->count;
   Error stop{finding};
   if (!stopped_) {
     stopped_ = true;
@@ -510,7 +555,7 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
 // ---------------------------------------------------------------------------- --show
 
 std::string InputCheck::written(int index, const unsigned char* text, std::size_t length) const {
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   std::string bytes;
   TextWriter writer;
   writer.openMemory(&bytes, 4096);
@@ -525,16 +570,16 @@ std::string InputCheck::written(int index, const unsigned char* text, std::size_
 
 void InputCheck::show(int index, const unsigned char* text, std::size_t length) {
   ShownItem item;
-  item.def = table_.entries[static_cast<std::size_t>(index)];
+  item.def = table_->entries[static_cast<std::size_t>(index)];
   item.tooWide = item.def.width > kShownWidthLimit;
   if (!item.tooWide) item.bytes = written(index, text, length);
   showing_.items.push_back(std::move(item));
 }
 
 void InputCheck::showRecordEnd(std::int32_t line, int fields) {
-  for (int i = fields; i < table_.count; ++i) {
+  for (int i = fields; i < table_->count; ++i) {
     ShownItem item;
-    item.def = table_.entries[static_cast<std::size_t>(i)];
+    item.def = table_->entries[static_cast<std::size_t>(i)];
     item.tooWide = item.def.width > kShownWidthLimit;
     if (!item.tooWide) {
       TextWriter writer;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/findings.h"
@@ -50,12 +51,19 @@ class InputCheck final : public RelayListener {
   void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
+  void layout(std::int32_t line, int layout) override;
+  void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
   void finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position);
 
-  const std::array<ItemSummary, kMaxItems>& items() const { return items_; }
+  // The items of layout index (of the definition's layouts; 0 of a definition without them).
+  const std::array<ItemSummary, kMaxItems>& items(int layout = 0) const { return layouts_[static_cast<std::size_t>(layout)].items; }
+  // The lines that layout index took, and those that no layout took.
+  std::uint64_t layoutLines(int layout) const { return layouts_[static_cast<std::size_t>(layout)].lines; }
+  std::uint64_t noLayoutLines() const { return noLayout_.lines; }
+  const ComputedCounts& computedCounts() const { return computed_; }
   bool stops() const { return stopped_; }
   std::int32_t stopLine() const { return stopLine_; }
   bool readFailed() const { return readFailed_; }
@@ -90,20 +98,46 @@ class InputCheck final : public RelayListener {
   void showRecordEnd(std::int32_t line, int fields);
   std::string written(int index, const unsigned char* text, std::size_t length) const;
 
-  const Settings& settings_;
-  const ItemTable& table_;
-  Report& report_;
-  Tally& tally_;
-  const char* inputName_;
-  std::array<ItemSummary, kMaxItems> items_{};
   // What the plain path of field() needs of each item.
   struct PlainItem {
     std::size_t widthPlusOne = 0;  // for M, 9 and Z, written as the field's own bytes; 0 for the rest
     bool numeric = false;          // 9 or Z
   };
-  std::array<PlainItem, kMaxItems> plainItems_{};
-  std::array<const ItemType*, kMaxItems> types_{};  // each item's row
+  // One layout's items as field() reads them, and what the summary counts of them. A
+  // definition without layouts has one, of Settings::table.
+  struct LayoutItems {
+    const ItemTable* table = nullptr;
+    std::array<PlainItem, kMaxItems> plain{};
+    std::array<const ItemType*, kMaxItems> types{};  // each item's row
+    std::array<ItemSummary, kMaxItems> items{};
+    std::uint64_t lines = 0;
+  };
+  void addLayout(const ItemTable& table);
+  void settleComputed();
+  void useLayout(LayoutItems& layout);
+
+  const Settings& settings_;
+  Report& report_;
+  Tally& tally_;
+  const char* inputName_;
+  std::vector<LayoutItems> layouts_;
+  LayoutItems noLayout_;  // the lines no layout takes, of no items
+  ItemTable noItems_;
+  // The layout of the line being read.
+  int layout_ = 0;  // -1: none took it
+  const ItemTable* table_ = nullptr;
+  ItemSummary* items_ = nullptr;
+  const PlainItem* plainItems_ = nullptr;
+  const ItemType* const* types_ = nullptr;
   bool watching_ = true;
+  // The computed values, and the last one until it is known whether tavrenso stops at it.
+  ComputedCounts computed_;
+  struct PendingComputed {
+    std::int32_t line = 0;
+    int item = -1;  // -1: none
+    std::string value;
+    std::string given;
+  } pendingComputed_;
 
   std::uint64_t records_ = 0;
   bool stopped_ = false;

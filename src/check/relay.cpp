@@ -2,6 +2,7 @@
 
 #include "check/relay.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavrenso::check {
@@ -15,7 +16,7 @@ constexpr std::size_t kBlocks = 4;
 // A field is the one event of every few bytes of input: it takes 4 bytes before its own
 // (its line is the last one named by a Line event), so that the relay is not the slower side
 // of the two threads (bench/README.md).
-enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped };
+enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped, Layout, Computed };
 
 struct FieldEvent {
   std::uint8_t index;    // an item index, below kMaxItems
@@ -41,6 +42,20 @@ struct QuoteDroppedEvent {
   int index;
   bool opensQuotes;
 };
+
+struct LayoutEvent {
+  std::int32_t line;
+  int layout;
+};
+// A value of a few digits, once a record at most: its bytes follow.
+struct ComputedEvent {
+  std::int32_t line;
+  int item;
+  std::uint32_t valueLength;
+  std::uint32_t givenLength;
+};
+// Far more digits than any sum of fields has: a longer value is told cut (a check of it fails).
+constexpr std::size_t kComputedBytes = 64 * 1024;
 
 template <class T>
 void put(unsigned char* at, Event event, const T& value) {
@@ -116,6 +131,20 @@ void Relay::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
   put(room(1 + sizeof(QuoteDroppedEvent)), Event::QuoteDropped, QuoteDroppedEvent{line, index, opensQuotes});
 }
 
+void Relay::layout(std::int32_t line, int layout) {
+  put(room(1 + sizeof(LayoutEvent)), Event::Layout, LayoutEvent{line, layout});
+}
+
+void Relay::computed(std::int32_t line, int item, std::string_view value, std::string_view given) {
+  const ComputedEvent event{line, item, static_cast<std::uint32_t>(std::min(value.size(), kComputedBytes)),
+                            static_cast<std::uint32_t>(std::min(given.size(), kComputedBytes))};
+  unsigned char* at = room(1 + sizeof event + event.valueLength + event.givenLength);
+  put(at, Event::Computed, event);
+  at += 1 + sizeof event;
+  if (event.valueLength > 0) std::memcpy(at, value.data(), event.valueLength);
+  if (event.givenLength > 0) std::memcpy(at + event.valueLength, given.data(), event.givenLength);
+}
+
 void Relay::close() {
   const std::lock_guard<std::mutex> lock(mutex_);
   full_.push_back(std::move(current_));
@@ -172,6 +201,18 @@ void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& li
       case Event::QuoteDropped: {
         const auto q = take<QuoteDroppedEvent>(at);
         listener.quoteDropped(q.line, q.index, q.opensQuotes);
+        break;
+      }
+      case Event::Layout: {
+        const auto l = take<LayoutEvent>(at);
+        listener.layout(l.line, l.layout);
+        break;
+      }
+      case Event::Computed: {
+        const auto c = take<ComputedEvent>(at);
+        const auto* text = reinterpret_cast<const char*>(at);
+        listener.computed(c.line, c.item, {text, c.valueLength}, {text + c.valueLength, c.givenLength});
+        at += c.valueLength + c.givenLength;
         break;
       }
     }
