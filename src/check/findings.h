@@ -209,13 +209,26 @@ struct BadSumItem {
   }
 };
 
-struct ComputedNotNumber {
-  static constexpr KindInfo kInfo{"computed-not-9", Section::Definition, true, txt::kLabelComputedNotNumber};
+// A computed item that is no 9 item, counts or sums its own layout, or is badly written.
+struct BadComputed {
+  static constexpr KindInfo kInfo{"bad-computed", Section::Definition, true, txt::kLabelBadComputed};
+  enum Reason { NotNumber, OwnLayout, Syntax } reason = NotNumber;
+  std::string name;  // the layout it names
   Finding tavrenso;
   std::string describe(const FindingPlace& at, bool ja) const {
-    return fill(txt::kComputedNotNumber, ja, {number(std::int64_t{at.item}), letter(at.def), tavrensoMessage(tavrenso)});
+    const std::string item = number(std::int64_t{at.item});
+    switch (reason) {
+      case NotNumber: return fill(txt::kComputedNotNumber, ja, {item, letter(at.def), tavrensoMessage(tavrenso)});
+      case OwnLayout: return fill(txt::kComputedOwnLayout, ja, {item, readable(name), tavrensoMessage(tavrenso)});
+      case Syntax: break;
+    }
+    return fill(txt::kComputedSyntax, ja, {item, tavrensoMessage(tavrenso)});
   }
-  void json(JsonKeys& keys) const { keys.string("tavrenso", tavrensoMessage(tavrenso)); }
+  void json(JsonKeys& keys) const {
+    static constexpr const char* kReasons[] = {"not-9", "own-layout", "syntax"};
+    keys.string("reason", kReasons[reason]);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
 };
 
 // ---------------------------------------------------------------------------- input
@@ -326,13 +339,27 @@ struct Error {
   bool again = false;
   std::int64_t recordsBefore = 0;  // the first one: what tavrenso writes before it stops
   std::int64_t bytesBefore = 0;
+  // The texts the message shows (a field, a computed value and the given one), kept here:
+  // tavrenso.text and tavrenso.given point into the scanner's buffers, which change.
+  std::string text{};
+  std::string given{};
+  void keepTexts() {
+    if (tavrenso.text != nullptr) text = tavrenso.text;
+    if (tavrenso.given != nullptr) given = tavrenso.given;
+  }
+  std::string message() const {
+    Finding kept = tavrenso;
+    if (kept.text != nullptr) kept.text = text.c_str();
+    if (kept.given != nullptr) kept.given = given.c_str();
+    return tavrensoMessage(kept);
+  }
   std::string describe(const FindingPlace&, bool ja) const {
-    if (again) return fill(txt::kStopsHereToo, ja, {tavrensoMessage(tavrenso)});
+    if (again) return fill(txt::kStopsHereToo, ja, {message()});
     return fill(txt::kStopsHere, ja,
-                {tavrensoMessage(tavrenso), counted(recordsBefore, noun::kRecords, ja), counted(bytesBefore, noun::kBytes, ja)});
+                {message(), counted(recordsBefore, noun::kRecords, ja), counted(bytesBefore, noun::kBytes, ja)});
   }
   void json(JsonKeys& keys) const {
-    keys.string("tavrenso", tavrensoMessage(tavrenso));
+    keys.string("tavrenso", message());
     keys.number("records-before", recordsBefore);
     keys.number("bytes-before", bytesBefore);
   }
@@ -525,7 +552,7 @@ struct HintHeader {
 // Every kind, in the order of the report's counts.
 using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
-                 ItemBeforeLayout, LayoutTwice, LayoutWithoutItems, UnknownLayout, BadSumItem, ComputedNotNumber,
+                 ItemBeforeLayout, LayoutTwice, LayoutWithoutItems, UnknownLayout, BadSumItem, BadComputed,
                  Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoLayout, ComputedMismatch, ShortLine, NoLineFeed,
                  Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;

@@ -108,7 +108,8 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
       tabHint_(settings.delimiter == ','),
       headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
-  addLayout(settings.table);
+  if (settings.layouts.list.empty()) addLayout(settings.table);
+  for (const Layout& layout : settings.layouts.list) addLayout(layout.table);
   noLayout_.table = &noItems_;
   useLayout(layouts_.front());
 }
@@ -135,8 +136,9 @@ void InputCheck::useLayout(LayoutItems& layout) {
 }
 
 // The record's fields that follow are items of this layout.
-void InputCheck::layout(std::int32_t, int layout) {
+void InputCheck::layout(std::int32_t line, int layout) {
   layout_ = layout;
+  layoutLine_ = line;
   LayoutItems& items = layout < 0 ? noLayout_ : layouts_[static_cast<std::size_t>(layout)];
   ++items.lines;
   useLayout(items);
@@ -156,6 +158,8 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
     f.item = index + 1;
     f.def = table_->entries[static_cast<std::size_t>(index)];
   }
+  // A finding of the line being read names its layout; one of another line or of the input, none.
+  if (index >= 0 || (line == layoutLine_ && line > 0)) f.layout = layout_;
   f.details = std::move(details);
   anyFinding_ = true;
   report_.finding(f);
@@ -361,25 +365,38 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 
 // ---------------------------------------------------------------------------- layouts
 
-// The value stands until tavrenso's error at it, if any, has come: it is as given or written
-// into an empty field when none does.
-void InputCheck::computed(std::int32_t line, int item, std::string_view value, std::string_view given) {
-  settleComputed();
-  pendingComputed_.line = line;
-  pendingComputed_.item = item;
-  pendingComputed_.value.assign(value);
-  pendingComputed_.given.assign(given);
+void InputCheck::computed(std::int32_t, int, std::string_view, std::string_view given) {
+  ++(given.empty() ? computedFilled_ : computedGiven_);
 }
 
-void InputCheck::settleComputed() {
-  if (pendingComputed_.item < 0) return;
-  pendingComputed_.item = -1;
-  const std::string& given = pendingComputed_.given;
-  if (given.find_first_not_of(' ') == std::string::npos) {
-    ++computed_.filled;
-  } else {
-    ++computed_.asGiven;
+ComputedCounts InputCheck::computedCounts() const {
+  const std::uint64_t notAsGiven = std::min(computedNotAsGiven_, computedGiven_);
+  return {computedGiven_ - notAsGiven, computedFilled_, notAsGiven};
+}
+
+std::string InputCheck::computes(int index) const {
+  if (layout_ < 0) return {};
+  const Layouts& layouts = settings_.layouts;
+  for (const ComputedItem& c : layouts.list[static_cast<std::size_t>(layout_)].computed) {
+    if (c.item != index) continue;
+    const std::string& name = layouts.list[static_cast<std::size_t>(c.source)].name;
+    if (c.kind == ComputedItem::Kind::Count) return "=count " + name;
+    return "=sum " + name + "." + std::to_string(c.sourceItem + 1);
   }
+  return {};
+}
+
+void InputCheck::layoutError(const Finding& finding, const Error& stop) {
+  const std::string text = finding.text != nullptr ? finding.text : "";
+  if (finding.message == &msg::kNoLayoutForLine) {
+    if (tally_.take(kindOf<NoLayout>)) report(static_cast<std::int32_t>(finding.line), -1, NoLayout{text, stop});
+    return;
+  }
+  ++computedNotAsGiven_;
+  if (!tally_.take(kindOf<ComputedMismatch>)) return;
+  const int index = finding.item >= 1 && finding.item <= table_->count ? finding.item - 1 : -1;
+  report(static_cast<std::int32_t>(finding.line), index,
+         ComputedMismatch{computes(index), text, finding.given != nullptr ? finding.given : "", stop});
 }
 
 // ---------------------------------------------------------------------------- encoding
@@ -506,6 +523,7 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   // The item of a line with too many fields is one past the table: the line says it all.
   const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_->count;
   Error stop{finding};
+  stop.keepTexts();
   if (!stopped_) {
     stopped_ = true;
     stopLine_ = static_cast<std::int32_t>(finding.line);
@@ -521,7 +539,11 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   } else {
     stop.again = true;
   }
-  if (tally_.take(kindOf<Error>)) report(static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1, stop);
+  if (finding.message == &msg::kNoLayoutForLine || finding.message == &msg::kComputedMismatch) {
+    layoutError(finding, stop);
+  } else if (tally_.take(kindOf<Error>)) {
+    report(static_cast<std::int32_t>(finding.line), pastTable ? -1 : finding.item - 1, stop);
+  }
 }
 
 void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
@@ -589,6 +611,7 @@ void InputCheck::showRecordEnd(std::int32_t line, int fields) {
     }
     showing_.items.push_back(std::move(item));
   }
+  showing_.layout = layout_;
   showing_.number = ++shown_;
   showing_.line = line;
   report_.record(showing_);

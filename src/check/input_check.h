@@ -63,7 +63,7 @@ class InputCheck final : public RelayListener {
   // The lines that layout index took, and those that no layout took.
   std::uint64_t layoutLines(int layout) const { return layouts_[static_cast<std::size_t>(layout)].lines; }
   std::uint64_t noLayoutLines() const { return noLayout_.lines; }
-  const ComputedCounts& computedCounts() const { return computed_; }
+  ComputedCounts computedCounts() const;
   bool stops() const { return stopped_; }
   std::int32_t stopLine() const { return stopLine_; }
   bool readFailed() const { return readFailed_; }
@@ -113,7 +113,10 @@ class InputCheck final : public RelayListener {
     std::uint64_t lines = 0;
   };
   void addLayout(const ItemTable& table);
-  void settleComputed();
+  // What a computed item of the current layout computes, as the definition says it.
+  std::string computes(int index) const;
+  // tavrenso's error for a line no layout takes, or a computed value not as given.
+  void layoutError(const Finding& finding, const Error& stop);
   void useLayout(LayoutItems& layout);
 
   const Settings& settings_;
@@ -124,20 +127,18 @@ class InputCheck final : public RelayListener {
   LayoutItems noLayout_;  // the lines no layout takes, of no items
   ItemTable noItems_;
   // The layout of the line being read.
-  int layout_ = 0;  // -1: none took it
+  int layout_ = -1;  // -1: none took it, or a definition without layouts
+  std::int32_t layoutLine_ = 0;
   const ItemTable* table_ = nullptr;
   ItemSummary* items_ = nullptr;
   const PlainItem* plainItems_ = nullptr;
   const ItemType* const* types_ = nullptr;
   bool watching_ = true;
-  // The computed values, and the last one until it is known whether tavrenso stops at it.
-  ComputedCounts computed_;
-  struct PendingComputed {
-    std::int32_t line = 0;
-    int item = -1;  // -1: none
-    std::string value;
-    std::string given;
-  } pendingComputed_;
+  // The computed values: those of an empty field, those given, and of these the ones that
+  // tavrenso stops at.
+  std::uint64_t computedFilled_ = 0;
+  std::uint64_t computedGiven_ = 0;
+  std::uint64_t computedNotAsGiven_ = 0;
 
   std::uint64_t records_ = 0;
   bool stopped_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tavrenso::check {
 
@@ -32,6 +33,8 @@ struct RecordEndEvent {
 struct ErrorEvent {
   Finding finding;  // its message and name point at texts that outlive the run
   std::uint64_t position;
+  std::uint32_t textLength;   // finding.text's bytes and NUL follow, then finding.given's:
+  std::uint32_t givenLength;  // they point into the scanner's buffers, which change
 };
 struct NoticeEvent {
   std::int32_t line;
@@ -54,7 +57,8 @@ struct ComputedEvent {
   std::uint32_t valueLength;
   std::uint32_t givenLength;
 };
-// Far more digits than any sum of fields has: a longer value is told cut (a check of it fails).
+// A computed value, the field it stands against, a message's text: far more than any holds,
+// kept to this many bytes so that an event stays well inside a block.
 constexpr std::size_t kComputedBytes = 64 * 1024;
 
 template <class T>
@@ -120,7 +124,19 @@ void Relay::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFe
 }
 
 void Relay::error(const Finding& finding) {
-  put(room(1 + sizeof(ErrorEvent)), Event::Error, ErrorEvent{finding, output_.position()});
+  const auto lengthOf = [](const char* text) -> std::uint32_t {
+    return text == nullptr ? 0 : static_cast<std::uint32_t>(std::min(std::strlen(text), kComputedBytes) + 1);
+  };
+  const ErrorEvent event{finding, output_.position(), lengthOf(finding.text), lengthOf(finding.given)};
+  unsigned char* at = room(1 + sizeof event + event.textLength + event.givenLength);
+  put(at, Event::Error, event);
+  at += 1 + sizeof event;
+  for (const auto& [text, length] : {std::pair{finding.text, event.textLength}, std::pair{finding.given, event.givenLength}}) {
+    if (length == 0) continue;
+    std::memcpy(at, text, length - 1);
+    at[length - 1] = 0;
+    at += length;
+  }
 }
 
 void Relay::notice(std::int32_t line, std::int32_t item) {
@@ -189,8 +205,12 @@ void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& li
         break;
       }
       case Event::Error: {
-        const auto e = take<ErrorEvent>(at);
+        auto e = take<ErrorEvent>(at);
+        const auto* texts = reinterpret_cast<const char*>(at);
+        if (e.textLength > 0) e.finding.text = texts;
+        if (e.givenLength > 0) e.finding.given = texts + e.textLength;
         listener.error(e.finding, e.position);
+        at += e.textLength + e.givenLength;
         break;
       }
       case Event::Notice: {

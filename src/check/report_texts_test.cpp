@@ -48,10 +48,11 @@ const std::map<std::string, const Text*> kTable = {
     // several layouts
     TEXT(kNamedLayoutHead), TEXT(kNoLineEnd), TEXT(kRecordInLayout), TEXT(kAtLineLayoutItem),
     TEXT(kItemBeforeLayout), TEXT(kLayoutTwice), TEXT(kLayoutWithoutItems), TEXT(kUnknownLayout),
-    TEXT(kSumItemMissing), TEXT(kSumItemNotNumber), TEXT(kComputedNotNumber), TEXT(kNoLayout),
+    TEXT(kSumItemMissing), TEXT(kSumItemNotNumber), TEXT(kComputedNotNumber), TEXT(kComputedOwnLayout),
+    TEXT(kComputedSyntax), TEXT(kNoLayout),
     TEXT(kComputedMismatch), TEXT(kSummaryLayout), TEXT(kSummaryNoLayout), TEXT(kSummaryComputed),
     TEXT(kLabelItemBeforeLayout), TEXT(kLabelLayoutTwice), TEXT(kLabelLayoutWithoutItems),
-    TEXT(kLabelUnknownLayout), TEXT(kLabelBadSumItem), TEXT(kLabelComputedNotNumber), TEXT(kLabelNoLayout),
+    TEXT(kLabelUnknownLayout), TEXT(kLabelBadSumItem), TEXT(kLabelBadComputed), TEXT(kLabelNoLayout),
     TEXT(kLabelComputedMismatch),
 #undef TEXT
 };
