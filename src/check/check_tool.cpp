@@ -70,22 +70,6 @@ LineEnd lineEndOf(RecordEnd end) {
   return {"CR LF", kCrLfLength};
 }
 
-// The value of --record-end, in any letter case as --from's.
-bool readRecordEndValue(std::string_view value, RecordEnd& end) {
-  std::string lower(value);
-  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  if (lower == "crlf") {
-    end = RecordEnd::CrLf;
-  } else if (lower == "lf") {
-    end = RecordEnd::Lf;
-  } else if (lower == "none") {
-    end = RecordEnd::None;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // Each layout of a definition of several, listed under its name; the one of a definition without.
 std::vector<LayoutSummary> listLayouts(const CheckSubject& subject, const DefinitionCheck& definition,
                                        std::int64_t lineEnd, Report& report) {
@@ -145,7 +129,7 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
             }
             break;
           case CheckOption::RecordEnd:
-            if ((!word.hasValue || !readRecordEndValue(word.value, options.settings.recordEnd)) &&
+            if ((!word.hasValue || !readRecordEnd(word.value, options.settings.recordEnd)) &&
                 options.unknown.empty()) {
               options.unknown = *word.word;
             }

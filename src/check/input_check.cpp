@@ -109,12 +109,12 @@ InputCheck::InputCheck(const Settings& settings, Report& report, Tally& tally, s
       headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
   if (settings.layouts.list.empty()) addLayout(settings.table);
-  for (const Layout& layout : settings.layouts.list) addLayout(layout.table);
+  for (const Layout& layout : settings.layouts.list) addLayout(layout.table, layout.computed);
   noLayout_.table = &noItems_;
   useLayout(layouts_.front());
 }
 
-void InputCheck::addLayout(const ItemTable& table) {
+void InputCheck::addLayout(const ItemTable& table, const std::vector<ComputedItem>& computed) {
   LayoutItems& layout = layouts_.emplace_back();
   layout.table = &table;
   for (int i = 0; i < table.count; ++i) {
@@ -126,6 +126,7 @@ void InputCheck::addLayout(const ItemTable& table) {
     plain.numeric = written && type->numeric;
     plain.widthPlusOne = written && def.width >= 0 ? static_cast<std::size_t>(def.width) + 1 : 0;
   }
+  for (const ComputedItem& c : computed) layout.plain[static_cast<std::size_t>(c.item)].computed = true;
 }
 
 void InputCheck::useLayout(LayoutItems& layout) {
@@ -177,6 +178,10 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
   lastFieldLength_ = length;
   const ByteClasses classes = classify(text, length);
   const PlainItem& plain = plainItems_[static_cast<std::size_t>(index)];
+  if (plain.computed) {  // its value is written, and computed() tells of it
+    if (showRecords_ > shown_ && !stopped_) show(index, text, length);
+    return;
+  }
   if (!watching_ && classes.ascii && !classes.nul && length < plain.widthPlusOne && (classes.digits || !plain.numeric) &&
       (length < 2 || text[0] != '"' || settings_.quoted)) {
     if (length > stats.holds) stats.holds = length;
@@ -365,8 +370,27 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 
 // ---------------------------------------------------------------------------- layouts
 
-void InputCheck::computed(std::int32_t, int, std::string_view, std::string_view given) {
-  ++(given.empty() ? computedFilled_ : computedGiven_);
+// A computed item's field agrees with its value when it is empty or blanks (the value is
+// written) or the same number; tavrenso's error follows one that does not.
+void InputCheck::computed(std::int32_t, int item, std::string_view value, std::string_view given) {
+  ItemSummary& stats = items_[static_cast<std::size_t>(item)];
+  const std::size_t digits = value == "0" ? 0 : value.size();
+  if (digits > stats.holds) stats.holds = digits;
+  ++(given.find_first_not_of(" \t") == std::string_view::npos ? computedFilled_ : computedGiven_);
+  if (showRecords_ > shown_ && !stopped_) showComputed(item, value);
+}
+
+// The shown item holds the value as its item writes it, right-aligned behind zeros. A line
+// that ends before the item has its items up to it written blank first.
+void InputCheck::showComputed(int item, std::string_view value) {
+  while (static_cast<int>(showing_.items.size()) <= item) {
+    showBlank(static_cast<int>(showing_.items.size()));
+  }
+  ShownItem& shown = showing_.items[static_cast<std::size_t>(item)];
+  if (shown.tooWide) return;
+  const auto width = static_cast<std::size_t>(std::max(shown.def.width, 0));
+  shown.bytes.assign(width - std::min(width, value.size()), '0');
+  shown.bytes.append(value.substr(value.size() - std::min(width, value.size())));
 }
 
 ComputedCounts InputCheck::computedCounts() const {
@@ -507,8 +531,14 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   lastLine_ = line;
   lastHadLineFeed_ = lineFeed;
   const bool empty = fields == 1 && lastFieldLength_ == 0;
-  for (int i = fields; i < table_->count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
-  if (fields < table_->count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
+  // A computed item the line does not reach is written from its value, not blank.
+  bool blanks = false;
+  for (int i = fields; i < table_->count; ++i) {
+    if (plainItems_[static_cast<std::size_t>(i)].computed) continue;
+    ++items_[static_cast<std::size_t>(i)].blank;
+    blanks = true;
+  }
+  if (blanks && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
   if (empty && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
   if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
   hintsAtRecordEnd(line, fields);
@@ -598,19 +628,22 @@ void InputCheck::show(int index, const unsigned char* text, std::size_t length) 
   showing_.items.push_back(std::move(item));
 }
 
-void InputCheck::showRecordEnd(std::int32_t line, int fields) {
-  for (int i = fields; i < table_->count; ++i) {
-    ShownItem item;
-    item.def = table_->entries[static_cast<std::size_t>(i)];
-    item.tooWide = item.def.width > kShownWidthLimit;
-    if (!item.tooWide) {
-      TextWriter writer;
-      writer.openMemory(&item.bytes, 4096);
-      writeBlankItem(item.def, writer);
-      writer.close();
-    }
-    showing_.items.push_back(std::move(item));
+void InputCheck::showBlank(int index) {
+  ShownItem item;
+  item.def = table_->entries[static_cast<std::size_t>(index)];
+  item.tooWide = item.def.width > kShownWidthLimit;
+  if (!item.tooWide) {
+    TextWriter writer;
+    writer.openMemory(&item.bytes, 4096);
+    writeBlankItem(item.def, writer);
+    writer.close();
   }
+  showing_.items.push_back(std::move(item));
+}
+
+void InputCheck::showRecordEnd(std::int32_t line, int fields) {
+  // A computed item past the line's fields is shown already, with the items before it.
+  for (int i = std::max(fields, static_cast<int>(showing_.items.size())); i < table_->count; ++i) showBlank(i);
   showing_.layout = layout_;
   showing_.number = ++shown_;
   showing_.line = line;

@@ -96,12 +96,15 @@ class InputCheck final : public RelayListener {
   void hintsAtRecordEnd(std::int32_t line, int fields);
   void show(int index, const unsigned char* text, std::size_t length);
   void showRecordEnd(std::int32_t line, int fields);
+  void showBlank(int index);
+  void showComputed(int item, std::string_view value);
   std::string written(int index, const unsigned char* text, std::size_t length) const;
 
   // What the plain path of field() needs of each item.
   struct PlainItem {
     std::size_t widthPlusOne = 0;  // for M, 9 and Z, written as the field's own bytes; 0 for the rest
     bool numeric = false;          // 9 or Z
+    bool computed = false;         // written from its value, not from its field
   };
   // One layout's items as field() reads them, and what the summary counts of them. A
   // definition without layouts has one, of Settings::table.
@@ -112,7 +115,7 @@ class InputCheck final : public RelayListener {
     std::array<ItemSummary, kMaxItems> items{};
     std::uint64_t lines = 0;
   };
-  void addLayout(const ItemTable& table);
+  void addLayout(const ItemTable& table, const std::vector<ComputedItem>& computed = {});
   // What a computed item of the current layout computes, as the definition says it.
   std::string computes(int index) const;
   // tavrenso's error for a line no layout takes, or a computed value not as given.

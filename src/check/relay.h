@@ -45,8 +45,8 @@ class Relay final : public ConversionObserver, public NoticeSink {
   void error(const Finding& finding) override;
   void notice(std::int32_t line, std::int32_t item) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
-  void layout(std::int32_t line, int layout);
-  void computed(std::int32_t line, int item, std::string_view value, std::string_view given);
+  void layout(std::int32_t line, int layout) override;
+  void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
   // The conversion has ended: the last block goes over.
   void close();
 

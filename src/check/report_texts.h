@@ -715,26 +715,26 @@ inline constexpr Text kStopsHereToo = {
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {1}\n"};
 
 // kNoLayout: a line that no layout takes: its first field, what tavrenso does there
-// en: no layout takes the line (its first field "{1}" names none, and there is no [*]): {2}
-// ja: どのレイアウトにも当たらない行です (先頭の値「{1}」の名前のレイアウトがなく、[*] もありません): {2}
+// en: no layout takes the line (its first field "{1}" names none, and there is no [*]): {2}\c
+// ja: どのレイアウトにも当たらない行です (先頭の値「{1}」の名前のレイアウトがなく、[*] もありません): {2}\c
 inline constexpr Text kNoLayout = {
-    "no layout takes the line (its first field \"{1}\" names none, and there is no [*]): {2}\n",
+    "no layout takes the line (its first field \"{1}\" names none, and there is no [*]): {2}",
     "\xe3\x81\xa9\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88"
     "\xe3\x81\xab\xe3\x82\x82\xe5\xbd\x93\xe3\x81\x9f\xe3\x82\x89\xe3\x81\xaa\xe3\x81\x84"
     "\xe8\xa1\x8c\xe3\x81\xa7\xe3\x81\x99 (\xe5\x85\x88\xe9\xa0\xad\xe3\x81\xae\xe5\x80\xa4"
     "\xe3\x80\x8c{1}\xe3\x80\x8d\xe3\x81\xae\xe5\x90\x8d\xe5\x89\x8d\xe3\x81\xae\xe3\x83\xac"
     "\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x8f"
     "\xe3\x80\x81[*] \xe3\x82\x82\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93): {"
-    "2}\n"};
+    "2}"};
 
 // kComputedMismatch: a computed item's value unlike the field's: how it is computed, the value, the field, what tavrenso does there
-// en: {1} makes {2}, but the field holds "{3}": {4}
-// ja: {1} の値は {2} ですが、入力の値は「{3}」です: {4}
+// en: {1} makes {2}, but the field holds "{3}": {4}\c
+// ja: {1} の値は {2} ですが、入力の値は「{3}」です: {4}\c
 inline constexpr Text kComputedMismatch = {
-    "{1} makes {2}, but the field holds \"{3}\": {4}\n",
+    "{1} makes {2}, but the field holds \"{3}\": {4}",
     "{1} \xe3\x81\xae\xe5\x80\xa4\xe3\x81\xaf {2} \xe3\x81\xa7\xe3\x81\x99\xe3\x81\x8c"
     "\xe3\x80\x81\xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\xae\xe5\x80\xa4\xe3\x81\xaf\xe3\x80\x8c{3}"
-    "\xe3\x80\x8d\xe3\x81\xa7\xe3\x81\x99: {4}\n"};
+    "\xe3\x80\x8d\xe3\x81\xa7\xe3\x81\x99: {4}"};
 
 // kBom: a byte order mark at the start
 // en: the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1
