@@ -80,9 +80,11 @@ std::vector<LayoutSummary> listLayouts(const CheckSubject& subject, const Defini
     return {};
   }
   std::vector<std::string> names;
+  names.reserve(list.size());
   for (const Layout& layout : list) names.push_back(layout.name);
   report.setLayoutNames(std::move(names));
   std::vector<LayoutSummary> layouts;
+  layouts.reserve(list.size());
   for (std::size_t l = 0; l < list.size(); ++l) {
     const std::int64_t length = recordLength(list[l].table, lineEnd);
     report.layout(subject.definitionName, layoutOf(list[l].table, definition, static_cast<int>(l)), length,
