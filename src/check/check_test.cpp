@@ -296,6 +296,16 @@ const DefinitionCase kDefinitionCases[] = {
        return text;
      }(),
      {kindOf<TooManyItems>}},
+    // several layouts
+    {"a definition of layouts", "[A]\nX,1\n9,3\n[B]\nX,1\n9,4 =sum A.2\n9,2 =count A\n", {}},
+    {"a computed item glued to its width", "[A]\nX,1\n9,3\n[B]\nX,1\n9,4=count A\n", {}},
+    {"an odd N width in a layout", "[A]\nX,1\n[B]\nN,3\n", {kindOf<WidthOdd>}},
+    {"257 item lines in a layout, and more", [] {
+       std::string text = "[A]\n";
+       for (int i = 0; i < 259; ++i) text += "M,1\n";
+       return text + "[B]\nX,2\n";
+     }(),
+     {kindOf<TooManyItems>}},
 };
 
 TEST(Check, FindsWhatADefinitionLoadsAs) {

@@ -108,6 +108,15 @@ int itemNumber(const std::string& digits) {
   return k;
 }
 
+// The layout a definition line belongs to: the last one whose [NAME] line stands before it.
+int layoutAt(const Layouts& layouts, std::int64_t line) {
+  int layout = -1;
+  for (std::size_t l = 0; l < layouts.list.size(); ++l) {
+    if (layouts.list[l].line < line) layout = static_cast<int>(l);
+  }
+  return layout;
+}
+
 void sortByLine(std::vector<CheckFinding>& found) {
   std::stable_sort(found.begin(), found.end(), [](const CheckFinding& a, const CheckFinding& b) {
     return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);
@@ -185,6 +194,7 @@ CheckFinding DefinitionCheck::layoutError(const Layouts& layouts, const Finding&
     f = at(line, -1, {}, text, LayoutTwice{name, first, error});
   } else if (error.message == &msg::kTooManyItems) {
     f = at(line, -1, {}, text, TooManyItems{error});
+    layout = layoutAt(layouts, line);
   } else if (int index = -1; findItem(line, layout, index)) {
     const LayoutItem& item = itemOf(layout, index);
     const ItemDef& def = layouts.list[static_cast<std::size_t>(layout)].table.entries[static_cast<std::size_t>(index)];
@@ -230,8 +240,14 @@ std::vector<CheckFinding> DefinitionCheck::layoutFindings(const Layouts& layouts
                    found);
     }
   }
+  int tooMany = -1;  // the layout whose 257th item line is listed: the lines after it say no more
   for (const Finding& e : errors_) {
     if (e.message == &msg::kBadItemType) continue;  // with its item above
+    if (e.message == &msg::kTooManyItems) {
+      const int layout = layoutAt(layouts, e.line);
+      if (layout == tooMany) continue;
+      tooMany = layout;
+    }
     found.push_back(e.line == 0 ? at(0, -1, {}, {}, DefinitionStops{e}) : layoutError(layouts, e));
   }
   sortByLine(found);
