@@ -112,7 +112,7 @@ Outcome toUtf8Lines(const Settings& settings, const std::string& records) {
   output.openMemory(&o.output, 4096);
   notices.openMemory(&o.notices, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, false, output, notices, true};
+  ReverseConversion conversion{reader, lines, RecordEnd::CrLf, output, notices, true};
   o.status = reverseRecords(conversion) ? 1 : 0;
   output.close();
   return o;

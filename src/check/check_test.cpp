@@ -154,6 +154,109 @@ TEST(Check, PredictsALongInputHeardThroughTheRelay) {
   }
 }
 
+// A definition of a few layouts named A, B, C (and now and then [*]), each item 1 the name
+// field, with counts and sums of the others' 9 items; now and then one that is amiss.
+std::string randomLayoutDefinition(std::mt19937& random) {
+  static const char* const kNames[] = {"A", "B", "C"};
+  const int layouts = std::uniform_int_distribution<int>(1, 3)(random);
+  std::vector<std::vector<int>> nines(static_cast<std::size_t>(layouts));  // each layout's 9 items, 1-based
+  std::string text;
+  for (int l = 0; l < layouts; ++l) {
+    text += std::string("[") + kNames[l] + "]\n" + (random() % 3 == 0 ? "M,1\n" : "X,2\n");
+    const int items = std::uniform_int_distribution<int>(0, 4)(random);
+    for (int i = 0; i < items; ++i) {
+      const int width = std::uniform_int_distribution<int>(0, 9)(random);
+      const int other = std::uniform_int_distribution<int>(0, layouts - 1)(random);
+      switch (random() % 6) {
+        case 0: text += "M," + std::to_string(width) + "\n"; break;
+        case 1:
+          text += "9," + std::to_string(width) + " =count " + kNames[other] + "\n";
+          break;
+        case 2: {
+          const std::vector<int>& summed = nines[static_cast<std::size_t>(other)];
+          const int k = summed.empty() || random() % 10 == 0 ? 1 + static_cast<int>(random() % 5)
+                                                             : summed[random() % summed.size()];
+          text += "9," + std::to_string(width) + " =sum " + kNames[other] + "." + std::to_string(k) + "\n";
+          break;
+        }
+        default:
+          text += "9," + std::to_string(width) + "\n";
+          nines[static_cast<std::size_t>(l)].push_back(i + 2);
+          break;
+      }
+    }
+  }
+  if (random() % 3 == 0) text += "[*]\nX,3\n9,2\n";
+  return text;
+}
+
+// Lines that start with a layout's name (or another field), then numbers, blanks and text.
+std::string randomLayoutInput(std::mt19937& random, unsigned char delimiter) {
+  static const char* const kFirst[] = {"A", "B", "C", "A", "B", "C", "D", "", "\"A\""};
+  static const char* const kFields[] = {"", "", "1", "7", "20", "003", " 5 ", "12345678901", "x", "-3", "\x82\xa0"};
+  std::string text;
+  const int lines = std::uniform_int_distribution<int>(0, 25)(random);
+  for (int line = 0; line < lines; ++line) {
+    text += kFirst[random() % std::size(kFirst)];
+    const int fields = std::uniform_int_distribution<int>(0, 5)(random);
+    for (int f = 0; f < fields; ++f) text += static_cast<char>(delimiter) + std::string(kFields[random() % std::size(kFields)]);
+    text += random() % 8 == 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+// A header, data records and a trailer that counts them and sums their item 2, whose fields
+// are empty or the right totals: converted with nothing lost.
+std::pair<std::string, std::string> tameLayoutCase(std::mt19937& random, unsigned char delimiter) {
+  const std::string definition = "[H]\nX,1\nM,8\n[D]\nX,1\n9,6\nM,4\n[T]\nX,1\n9,4 =count D\n9,9 =sum D.2\n";
+  std::string input;
+  const char d = static_cast<char>(delimiter);
+  for (int group = std::uniform_int_distribution<int>(0, 3)(random); group > 0; --group) {
+    input += std::string("H") + d + "head\n";
+    std::uint64_t count = 0, sum = 0;
+    for (int data = std::uniform_int_distribution<int>(0, 6)(random); data > 0; --data) {
+      const std::uint64_t amount = random() % 100000;
+      input += std::string("D") + d + std::to_string(amount) + d + "ab\n";
+      ++count;
+      sum += amount;
+    }
+    input += "T";
+    if (random() % 2 == 0) input += d + std::to_string(count) + d + "000" + std::to_string(sum);
+    input += "\n";
+  }
+  return {definition, input};
+}
+
+TEST(Check, PredictsWhatTavrensoDoesWithLayouts) {
+  std::mt19937 random(20261230);
+  int stopped = 0, clean = 0, definitionStops = 0;
+  for (int n = 0; n < 3000; ++n) {
+    Settings options = randomOptions(random);
+    options.longOptions.recordEnd = static_cast<RecordEnd>(random() % 3);
+    const bool tame = random() % 4 == 0;
+    const auto [definition, input] = tame ? tameLayoutCase(random, options.delimiter)
+                                          : std::pair{randomLayoutDefinition(random), randomLayoutInput(random, options.delimiter)};
+    const std::size_t blockSize = std::size_t{1} << (random() % 12);
+    const Agreement a = compareWithConversion(options, definition, input, blockSize);
+    ASSERT_TRUE(a.holds) << a.broken << "\ncase " << n << ", block size " << blockSize << "\ndefinition\n"
+                         << definition << "input " << hex(input) << "\ntavrenso: status " << a.tavrensoStatus << ", "
+                         << a.records << " records, " << a.outputBytes << " bytes";
+    std::string shown, written;
+    ASSERT_TRUE(shownRecordsMatch(options, definition, input, 1 + random() % 6, shown, written))
+        << "definition\n" << definition << "input " << hex(input) << "\nshown " << hex(shown) << "\nwritten "
+        << hex(written);
+    stopped += a.tavrensoStatus;
+    clean += a.checkStatus == kStatusClean;
+    definitionStops += a.tavrensoStatus == 1 && a.outputBytes == 0;
+    if (tame) {
+      EXPECT_EQ(kStatusClean, a.checkStatus) << "definition\n" << definition << "input\n" << input;
+    }
+  }
+  EXPECT_GT(stopped, 500);
+  EXPECT_GT(clean, 500);
+  EXPECT_GT(definitionStops, 100);
+}
+
 TEST(Check, ShowsTheRecordsTavrensoWrites) {
   std::mt19937 random(7);
   for (int n = 0; n < 500; ++n) {
@@ -191,6 +294,16 @@ const DefinitionCase kDefinitionCases[] = {
        std::string text;
        for (int i = 0; i < 257; ++i) text += "M,1\n";
        return text;
+     }(),
+     {kindOf<TooManyItems>}},
+    // several layouts
+    {"a definition of layouts", "[A]\nX,1\n9,3\n[B]\nX,1\n9,4 =sum A.2\n9,2 =count A\n", {}},
+    {"a computed item glued to its width", "[A]\nX,1\n9,3\n[B]\nX,1\n9,4=count A\n", {}},
+    {"an odd N width in a layout", "[A]\nX,1\n[B]\nN,3\n", {kindOf<WidthOdd>}},
+    {"257 item lines in a layout, and more", [] {
+       std::string text = "[A]\n";
+       for (int i = 0; i < 259; ++i) text += "M,1\n";
+       return text + "[B]\nX,2\n";
      }(),
      {kindOf<TooManyItems>}},
 };

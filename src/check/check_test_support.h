@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,7 +24,7 @@ namespace tavrenso::check {
 class KeptReport final : public Report {
  public:
   explicit KeptReport(TextWriter& unused) : Report(unused, {}) {}
-  void layout(const char*, const std::vector<LayoutRow>&, std::int64_t) override {}
+  void layout(const char*, const std::vector<LayoutRow>&, std::int64_t, int) override {}
   void beginDefinition() override {}
   void definitionDone(bool) override {}
   void noInput(bool) override {}
@@ -58,13 +59,18 @@ class FieldLog final : public ConversionObserver {
     std::int32_t line;
     int index;
     std::string bytes;
+    int layout;  // -1: a definition without layouts
   };
   void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
-    fields.push_back({line, index, std::string(reinterpret_cast<const char*>(text), length)});
+    fields.push_back({line, index, std::string(reinterpret_cast<const char*>(text), length), layout_});
   }
   void recordEnd(std::int32_t, int, bool, bool) override {}
   void error(const Finding&) override {}
+  void layout(std::int32_t, int index) override { layout_ = index; }
   std::vector<Field> fields;
+
+ private:
+  int layout_ = -1;
 };
 
 class DroppedNotices final : public NoticeSink {
@@ -84,6 +90,23 @@ inline std::size_t writtenTextLength(const ItemDef& def, const std::string& fiel
     case WidthConversion::None: break;
   }
   return length;
+}
+
+// The records of an output whose records end in CR LF or LF (none: 0).
+inline std::uint64_t recordsIn(const std::string& output, const Settings& settings) {
+  const char* end = settings.longOptions.recordEnd == RecordEnd::CrLf ? "\r\n" : "\n";
+  if (settings.longOptions.recordEnd == RecordEnd::None) return 0;
+  std::uint64_t records = 0;
+  for (std::size_t at = 0; (at = output.find(end, at)) != std::string::npos; at += std::strlen(end)) ++records;
+  return records;
+}
+
+// A computed item is written from its value: no field of its is cut.
+inline bool isComputed(const Layout& layout, int index) {
+  for (const ComputedItem& c : layout.computed) {
+    if (c.item == index) return true;
+  }
+  return false;
 }
 
 struct Agreement {
@@ -107,7 +130,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   Settings settings = options;
   TextReader definitions;
   definitions.openMemory(definitionBytes, definition.size(), 512);
-  const Finding loaded = loadItemTable(definitions, settings.table);
+  const Finding loaded = loadDefinition(definitions, settings.table, settings.layouts);
   std::string output;
   if (loaded) {
     a.tavrensoStatus = 1;
@@ -125,7 +148,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
     writer.close();
   }
   a.outputBytes = output.size();
-  for (std::size_t at = 0; (at = output.find("\r\n", at)) != std::string::npos; at += 2) ++a.records;
+  a.records = recordsIn(output, settings);
 
   CheckSubject subject;
   subject.settings = options;
@@ -150,7 +173,8 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
     }
   };
   breaks(predicted.tavrensoStatus == a.tavrensoStatus, "the check predicts tavrenso's status");
-  breaks(predicted.records == a.records, "the check predicts the records written");
+  breaks(settings.longOptions.recordEnd == RecordEnd::None || predicted.records == a.records,
+         "the check predicts the records written");
   breaks(predicted.outputBytes == a.outputBytes, "the check predicts the output size");
   breaks(a.tavrensoStatus == 0 || predicted.status == kStatusChanges, "a conversion that fails is status 1");
   if (loaded) return a;
@@ -167,11 +191,14 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   skipHeader(conversion, &log);
   convertRecords(conversion, &log);
   for (const FieldLog::Field& field : log.fields) {
-    if (field.index >= settings.table.count) continue;  // an empty table: only tavrenso's error
+    const bool layouts = !settings.layouts.list.empty();
+    const ItemTable& table = layouts ? settings.layouts.list[static_cast<std::size_t>(field.layout)].table : settings.table;
+    if (field.index >= table.count) continue;  // an empty table: only tavrenso's error
+    if (layouts && isComputed(settings.layouts.list[static_cast<std::size_t>(field.layout)], field.index)) continue;
     if (report.readsAsUtf8 && std::any_of(field.bytes.begin(), field.bytes.end(), [](char b) { return (b & 0x80) != 0; })) {
       continue;  // bytes of UTF-8 read as Shift-JIS
     }
-    const ItemDef& def = settings.table.entries[static_cast<std::size_t>(field.index)];
+    const ItemDef& def = table.entries[static_cast<std::size_t>(field.index)];
     const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
     const bool cut = writtenTextLength(def, field.bytes) > width;
     breaks(cut == (report.cuts.count({field.line, field.index + 1}) > 0),
@@ -186,7 +213,7 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   Settings settings = options;
   TextReader definitions;
   definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
-  if (loadItemTable(definitions, settings.table)) return true;
+  if (loadDefinition(definitions, settings.table, settings.layouts)) return true;
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096);
   TextWriter writer;
@@ -214,7 +241,8 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   checkConversion(subject, report, checkOptions);
   for (const ShownRecord& record : report.records) {
     for (const ShownItem& item : record.items) shown += item.bytes;
-    shown += "\r\n";
+    static constexpr const char* kEnds[] = {"\r\n", "\n", ""};
+    shown += kEnds[static_cast<int>(options.longOptions.recordEnd)];
   }
   return written.compare(0, shown.size(), shown) == 0;
 }

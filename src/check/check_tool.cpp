@@ -26,10 +26,11 @@ constexpr std::size_t kReportBuffer = 64 * 1024;
 
 // The rows of the check's --long options, in the order of kCheckOptions.
 // The last rows are tavrenso's own.
-enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks, From, Replace };
+enum class CheckOption { Json, Help, Version, Show, Max, Header, CellBreaks, From, Replace, RecordEnd };
 constexpr LongOption kCheckOptions[] = {{"--json"},         {"--help"},   {"--version"},
                                         {"--show", true},   {"--max", true}, {"--header"},
-                                        {"--cell-breaks", true}, {"--from", true}, {"--replace", true}};
+                                        {"--cell-breaks", true}, {"--from", true}, {"--replace", true},
+                                        {"--record-end", true}};
 
 bool readCount(std::string_view word, std::uint64_t& count) {
   if (word.empty() || word.size() > 18) return false;
@@ -42,13 +43,15 @@ bool readCount(std::string_view word, std::uint64_t& count) {
   return true;
 }
 
-std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition) {
+// layout: of a definition of several layouts, the index of the one listed; -1 for a definition without.
+std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& definition, int layout = -1) {
   std::vector<LayoutRow> rows;
   std::int64_t at = 0;
   for (int i = 0; i < table.count; ++i) {
     LayoutRow row;
     row.def = table.entries[static_cast<std::size_t>(i)];
-    row.line = definition.lineOf(i);
+    row.line = layout < 0 ? definition.lineOf(i) : definition.lineOf(layout, i);
+    if (layout >= 0) row.computes = definition.computes(layout, i);
     if (row.def.width > 0) {
       row.start = at + 1;
       at += row.def.width;
@@ -57,6 +60,39 @@ std::vector<LayoutRow> layoutOf(const ItemTable& table, const DefinitionCheck& d
     rows.push_back(row);
   }
   return rows;
+}
+
+LineEnd lineEndOf(RecordEnd end) {
+  switch (end) {
+    case RecordEnd::CrLf: break;
+    case RecordEnd::Lf: return {"LF", 1};
+    case RecordEnd::None: return {"", 0};
+  }
+  return {"CR LF", kCrLfLength};
+}
+
+// Each layout of a definition of several, listed under its name; the one of a definition without.
+std::vector<LayoutSummary> listLayouts(const CheckSubject& subject, const DefinitionCheck& definition,
+                                       std::int64_t lineEnd, Report& report) {
+  const Settings& settings = subject.settings;
+  const std::vector<Layout>& list = settings.layouts.list;
+  if (list.empty()) {
+    report.layout(subject.definitionName, layoutOf(settings.table, definition), recordLength(settings.table, lineEnd), -1);
+    return {};
+  }
+  std::vector<std::string> names;
+  names.reserve(list.size());
+  for (const Layout& layout : list) names.push_back(layout.name);
+  report.setLayoutNames(std::move(names));
+  std::vector<LayoutSummary> layouts;
+  layouts.reserve(list.size());
+  for (std::size_t l = 0; l < list.size(); ++l) {
+    const std::int64_t length = recordLength(list[l].table, lineEnd);
+    report.layout(subject.definitionName, layoutOf(list[l].table, definition, static_cast<int>(l)), length,
+                  static_cast<int>(l));
+    layouts.push_back({&list[l].table, nullptr, 0, length});
+  }
+  return layouts;
 }
 
 void writeText(TextWriter& out, const ReportForm& form, const Text& text, std::initializer_list<std::string_view> pieces) {
@@ -102,6 +138,12 @@ CheckOptions takeLongOptions(std::vector<std::string>& words) {
               options.unknown = *word.word;
             }
             break;
+          case CheckOption::RecordEnd:
+            if ((!word.hasValue || !readRecordEnd(word.value, options.settings.recordEnd)) &&
+                options.unknown.empty()) {
+              options.unknown = *word.word;
+            }
+            break;
           case CheckOption::Show:
           case CheckOption::Max: {
             const bool show = static_cast<CheckOption>(word.option) == CheckOption::Show;
@@ -122,14 +164,16 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
   CheckOutcome outcome;
   Settings& settings = subject.settings;
   DefinitionCheck definition;
-  const Finding loaded = loadItemTable(*subject.definition, settings.table, &definition);
-  const std::int64_t recordLength = tavrenso::recordLength(settings.table);
-  const std::vector<LayoutRow> rows = layoutOf(settings.table, definition);
-  report.layout(subject.definitionName, rows, recordLength);
+  const Finding loaded = loadDefinition(*subject.definition, settings.table, settings.layouts, &definition);
+  const LineEnd lineEnd = lineEndOf(settings.longOptions.recordEnd);
+  report.setLineEnd(lineEnd);
+  const std::int64_t recordLength = tavrenso::recordLength(settings.table, lineEnd.length);
+  std::vector<LayoutSummary> layouts = listLayouts(subject, definition, lineEnd.length, report);
 
   Tally tally(options.max);
   report.beginDefinition();
-  const std::vector<CheckFinding> found = definition.findings(settings.table, loaded);
+  const std::vector<CheckFinding> found =
+      layouts.empty() ? definition.findings(settings.table, loaded) : definition.layoutFindings(settings.layouts);
   for (const CheckFinding& f : found) {
     if (tally.take(f.kind())) report.finding(f);
   }
@@ -159,6 +203,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     report.inputDone(true);
     summary.inputChecked = true;
     summary.items = &kNothingRead;
+    for (LayoutSummary& layout : layouts) layout.items = &kNothingRead;
     summary.stops = true;
     outcome.tavrensoStatus = 1;
   } else {
@@ -192,6 +237,12 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     report.inputDone(input->anyFinding());
     summary.inputChecked = true;
     summary.items = &input->items();
+    for (std::size_t l = 0; l < layouts.size(); ++l) {
+      layouts[l].items = &input->items(static_cast<int>(l));
+      layouts[l].lines = input->layoutLines(static_cast<int>(l));
+    }
+    summary.noLayoutLines = input->noLayoutLines();
+    summary.computed = input->computedCounts();
     summary.stops = input->stops();
     summary.stopLine = input->stopLine();
     summary.records = outcome.records = input->records();
@@ -199,6 +250,7 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
     outcome.tavrensoStatus = input->stops() ? 1 : 0;
     outcome.inputUnreadable = input->readFailed();
   }
+  summary.layouts = std::move(layouts);
   summary.counts = tally.counts();
   outcome.status = outcome.definitionUnreadable || outcome.inputUnreadable ? kStatusCannot
                    : loaded || summary.stops || changesData(summary.counts)   ? kStatusChanges

@@ -38,6 +38,7 @@ struct FindingPlace {
   std::int32_t item = 0;       // 1-based; 0: none
   ItemDef def{};               // the item's type and width
   std::string definitionText;  // the definition's kinds: the line as it stands, with its line end
+  int layout = -1;             // of a definition of layouts, the index of the item's or line's; -1: none
 };
 
 // ---------------------------------------------------------------------------- definition
@@ -123,6 +124,111 @@ struct NoItems {
   static constexpr KindInfo kInfo{"no-items", Section::Definition, true, txt::kLabelNoItems};
   std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kNoItems, ja); }
   void json(JsonKeys&) const {}
+};
+
+// ---------------------------------------------------------------------------- definition: layouts
+
+struct ItemBeforeLayout {
+  static constexpr KindInfo kInfo{"item-before-layout", Section::Definition, true, txt::kLabelItemBeforeLayout};
+  std::string firstLayout;  // the name of the first layout line, bytes of the definition
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kItemBeforeLayout, ja, {readable(firstLayout), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("first-layout", firstLayout);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+struct LayoutTwice {
+  static constexpr KindInfo kInfo{"layout-twice", Section::Definition, true, txt::kLabelLayoutTwice};
+  std::string name;
+  std::int64_t firstLine = 0;
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kLayoutTwice, ja, {readable(name), number(firstLine), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.number("first-line", firstLine);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+struct LayoutWithoutItems {
+  static constexpr KindInfo kInfo{"layout-without-items", Section::Definition, true, txt::kLabelLayoutWithoutItems};
+  std::string name;
+  Finding tavrenso;
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kLayoutWithoutItems, ja, {readable(name), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+// =count NAME or =sum NAME.K where no layout is NAME.
+struct UnknownLayout {
+  static constexpr KindInfo kInfo{"unknown-layout", Section::Definition, true, txt::kLabelUnknownLayout};
+  std::string name;
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kUnknownLayout, ja, {number(std::int64_t{at.item}), readable(name), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+// =sum NAME.K where layout NAME has no item K, or one that is no 9 item.
+struct BadSumItem {
+  static constexpr KindInfo kInfo{"bad-sum-item", Section::Definition, true, txt::kLabelBadSumItem};
+  std::string name;
+  std::string summedItem;   // K as written
+  std::int64_t items = 0;   // of layout NAME
+  ItemDef summed{};         // item K, when it is there
+  bool missing = true;      // NAME has no item K
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    const std::string item = number(std::int64_t{at.item});
+    if (missing) {
+      return fill(txt::kSumItemMissing, ja,
+                  {item, readable(summedItem), readable(name), counted(items, noun::kItems, ja), tavrensoMessage(tavrenso)});
+    }
+    return fill(txt::kSumItemNotNumber, ja, {item, readable(summedItem), readable(name), letter(summed), tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("name", name);
+    keys.data("summed-item", summedItem);
+    keys.number("layout-items", items);
+    if (!missing) keys.string("summed-letter", letter(summed));
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
+};
+
+// A computed item that is no 9 item, counts or sums its own layout, or is badly written.
+struct BadComputed {
+  static constexpr KindInfo kInfo{"bad-computed", Section::Definition, true, txt::kLabelBadComputed};
+  enum Reason { NotNumber, OwnLayout, Syntax } reason = NotNumber;
+  std::string name;  // the layout it names
+  Finding tavrenso;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    const std::string item = number(std::int64_t{at.item});
+    switch (reason) {
+      case NotNumber: return fill(txt::kComputedNotNumber, ja, {item, letter(at.def), tavrensoMessage(tavrenso)});
+      case OwnLayout: return fill(txt::kComputedOwnLayout, ja, {item, readable(name), tavrensoMessage(tavrenso)});
+      case Syntax: break;
+    }
+    return fill(txt::kComputedSyntax, ja, {item, tavrensoMessage(tavrenso)});
+  }
+  void json(JsonKeys& keys) const {
+    static constexpr const char* kReasons[] = {"not-9", "own-layout", "syntax"};
+    keys.string("reason", kReasons[reason]);
+    keys.string("tavrenso", tavrensoMessage(tavrenso));
+  }
 };
 
 // ---------------------------------------------------------------------------- input
@@ -233,13 +339,27 @@ struct Error {
   bool again = false;
   std::int64_t recordsBefore = 0;  // the first one: what tavrenso writes before it stops
   std::int64_t bytesBefore = 0;
+  // The texts the message shows (a field, a computed value and the given one), kept here:
+  // tavrenso.text and tavrenso.given point into the scanner's buffers, which change.
+  std::string text{};
+  std::string given{};
+  void keepTexts() {
+    if (tavrenso.text != nullptr) text = tavrenso.text;
+    if (tavrenso.given != nullptr) given = tavrenso.given;
+  }
+  std::string message() const {
+    Finding kept = tavrenso;
+    if (kept.text != nullptr) kept.text = text.c_str();
+    if (kept.given != nullptr) kept.given = given.c_str();
+    return tavrensoMessage(kept);
+  }
   std::string describe(const FindingPlace&, bool ja) const {
-    if (again) return fill(txt::kStopsHereToo, ja, {tavrensoMessage(tavrenso)});
+    if (again) return fill(txt::kStopsHereToo, ja, {message()});
     return fill(txt::kStopsHere, ja,
-                {tavrensoMessage(tavrenso), counted(recordsBefore, noun::kRecords, ja), counted(bytesBefore, noun::kBytes, ja)});
+                {message(), counted(recordsBefore, noun::kRecords, ja), counted(bytesBefore, noun::kBytes, ja)});
   }
   void json(JsonKeys& keys) const {
-    keys.string("tavrenso", tavrensoMessage(tavrenso));
+    keys.string("tavrenso", message());
     keys.number("records-before", recordsBefore);
     keys.number("bytes-before", bytesBefore);
   }
@@ -264,6 +384,38 @@ struct InvalidUtf8 {
   std::string sequence;  // its bytes as they stand in the input
   std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kInvalidUtf8, ja, {hexBytes(sequence)}); }
   void json(JsonKeys& keys) const { keys.string("sequence-hex", hexBytes(sequence)); }
+};
+
+// A line whose first field names no layout, in a definition without [*]: tavrenso stops there.
+struct NoLayout {
+  static constexpr KindInfo kInfo{"no-layout", Section::Input, true, txt::kLabelNoLayout};
+  std::string field;  // the first field, as read
+  Error stop;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kNoLayout, ja, {readable(field), stop.describe(at, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("field", field);
+    stop.json(keys);
+  }
+};
+
+// A computed item whose field holds a number other than the one computed: tavrenso stops there.
+struct ComputedMismatch {
+  static constexpr KindInfo kInfo{"computed-mismatch", Section::Input, true, txt::kLabelComputedMismatch};
+  std::string computes;  // as the definition says it: "=count NAME" or "=sum NAME.K"
+  std::string value;     // the digits computed
+  std::string given;     // the field
+  Error stop;
+  std::string describe(const FindingPlace& at, bool ja) const {
+    return fill(txt::kComputedMismatch, ja, {readable(computes), value, readable(given), stop.describe(at, ja)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.data("computes", computes);
+    keys.string("value", value);
+    keys.data("given", given);
+    stop.json(keys);
+  }
 };
 
 // Counted, never listed: the summary says what it means.
@@ -461,8 +613,9 @@ struct HintHeader {
 // Every kind, in the order of the report's counts.
 using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
-                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoCp932Form, InvalidUtf8, ShortLine, NoLineFeed,
-                 Neighbour, BomDropped,
+                 ItemBeforeLayout, LayoutTwice, LayoutWithoutItems, UnknownLayout, BadSumItem, BadComputed,
+                 Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoLayout, ComputedMismatch, NoCp932Form, InvalidUtf8,
+                 ShortLine, NoLineFeed, Neighbour, BomDropped,
                  Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;
 

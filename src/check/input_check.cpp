@@ -134,7 +134,6 @@ char32_t utf8At(const unsigned char* text, std::size_t& size) {
 InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally,
                        std::uint64_t showRecords)
     : settings_(settings),
-      table_(settings.table),
       input_(input),
       report_(report),
       tally_(tally),
@@ -143,15 +142,41 @@ InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report
       tabHint_(settings.delimiter == ','),
       headerNoDigits_(!settings.longOptions.header),  // with --header, line 1 is never read
       showRecords_(showRecords) {
-  for (int i = 0; i < table_.count; ++i) {
-    const ItemDef& def = table_.entries[static_cast<std::size_t>(i)];
+  if (settings.layouts.list.empty()) addLayout(settings.table);
+  for (const Layout& layout : settings.layouts.list) addLayout(layout.table, layout.computed);
+  noLayout_.table = &noItems_;
+  useLayout(layouts_.front());
+}
+
+void InputCheck::addLayout(const ItemTable& table, const std::vector<ComputedItem>& computed) {
+  LayoutItems& layout = layouts_.emplace_back();
+  layout.table = &table;
+  for (int i = 0; i < table.count; ++i) {
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
     const ItemType* type = itemTypeOf(def.type);
-    types_[static_cast<std::size_t>(i)] = type;
-    PlainItem& plain = plainItems_[static_cast<std::size_t>(i)];
+    layout.types[static_cast<std::size_t>(i)] = type;
+    PlainItem& plain = layout.plain[static_cast<std::size_t>(i)];
     const bool written = type != nullptr && type->conversion == WidthConversion::None;
     plain.numeric = written && type->numeric;
     plain.widthPlusOne = written && def.width >= 0 ? static_cast<std::size_t>(def.width) + 1 : 0;
   }
+  for (const ComputedItem& c : computed) layout.plain[static_cast<std::size_t>(c.item)].computed = true;
+}
+
+void InputCheck::useLayout(LayoutItems& layout) {
+  table_ = layout.table;
+  items_ = layout.items.data();
+  plainItems_ = layout.plain.data();
+  types_ = layout.types.data();
+}
+
+// The record's fields that follow are items of this layout.
+void InputCheck::layout(std::int32_t line, int layout) {
+  layout_ = layout;
+  layoutLine_ = line;
+  LayoutItems& items = layout < 0 ? noLayout_ : layouts_[static_cast<std::size_t>(layout)];
+  ++items.lines;
+  useLayout(items);
 }
 
 // Whether a field may need more than the plain path: until the hints of the first lines are
@@ -167,8 +192,10 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   f.line = line;
   if (index >= 0) {
     f.item = index + 1;
-    f.def = table_.entries[static_cast<std::size_t>(index)];
+    f.def = table_->entries[static_cast<std::size_t>(index)];
   }
+  // A finding of the line being read names its layout; one of another line or of the input, none.
+  if (index >= 0 || (line == layoutLine_ && line > 0)) f.layout = layout_;
   f.details = std::move(details);
   anyFinding_ = true;
   if (!holding_) {
@@ -220,6 +247,10 @@ void InputCheck::field(std::int32_t line, int index, const unsigned char* text, 
   lastFieldLength_ = length;
   const ByteClasses classes = classify(text, length);
   const PlainItem& plain = plainItems_[static_cast<std::size_t>(index)];
+  if (plain.computed) {  // its value is written, and computed() tells of it
+    if (showRecords_ > shown_ && !stopped_) show(index, text, length);
+    return;
+  }
   if (!watching_ && classes.ascii && !classes.nul && length < plain.widthPlusOne && (classes.digits || !plain.numeric) &&
       (length < 2 || text[0] != '"' || settings_.quoted)) {
     if (length > stats.holds) stats.holds = length;
@@ -236,8 +267,8 @@ void InputCheck::fullField(std::int32_t line, int index, const unsigned char* te
   std::size_t textLength = length;
   singles_ = length;
   if (classes.nul || !classes.ascii || firstField_) textLength = unusualField(line, index, text, length, classes);
-  if (index >= table_.count) return;  // an empty table: the field only leads to tavrenso's error
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  if (index >= table_->count) return;  // an empty table: the field only leads to tavrenso's error
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   const ItemType& type = *types_[static_cast<std::size_t>(index)];  // the table loaded: every letter is a type
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
   switch (type.conversion) {
@@ -285,7 +316,7 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
     }
   }
   singles_ = classes.ascii ? length : checkEncoding(line, index, text, length, skip);
-  if (nul != nullptr && index < table_.count && tally_.take(kindOf<Nul>)) {
+  if (nul != nullptr && index < table_->count && tally_.take(kindOf<Nul>)) {
     report(line, index,
            Nul{static_cast<std::int64_t>(textLength + 1), static_cast<std::int64_t>(length - textLength - 1),
                bytesOf(text, length)});
@@ -297,7 +328,7 @@ std::size_t InputCheck::unusualField(std::int32_t line, int index, const unsigne
 // form: the field itself, or its full-width or half-width form.
 void InputCheck::checkCut(std::int32_t line, int index, const unsigned char* field, std::size_t length,
                           const unsigned char* text, std::size_t textLength, Cut::Form form) {
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   const std::size_t width = def.width < 0 ? 0 : static_cast<std::size_t>(def.width);
   if (textLength <= width) return;
   ++items_[static_cast<std::size_t>(index)].cuts;
@@ -339,7 +370,7 @@ void InputCheck::checkNumber(std::int32_t line, int index, const unsigned char* 
 void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                 std::size_t textLength) {
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  const std::int32_t width = table_->entries[static_cast<std::size_t>(index)].width;
   if (textLength <= static_cast<std::size_t>(std::max(width, 0)) && textLength <= stats.holds) return;
   unsigned char converted[kFieldBufferSize];
   const std::size_t convertedLength = toHalfWidthKatakana(text, textLength, converted);
@@ -355,7 +386,7 @@ void InputCheck::checkHalfWidth(std::int32_t line, int index, const unsigned cha
 void InputCheck::checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length,
                                 std::size_t textLength) {
   ItemSummary& stats = items_[static_cast<std::size_t>(index)];
-  const std::int32_t width = table_.entries[static_cast<std::size_t>(index)].width;
+  const std::int32_t width = table_->entries[static_cast<std::size_t>(index)].width;
   const std::size_t most = textLength + std::min(singles_, textLength);
   if (most <= static_cast<std::size_t>(std::max(width, 0)) && most <= stats.holds) return;
   unsigned char converted[2 * kMaxFieldLength + 1];
@@ -405,7 +436,7 @@ void InputCheck::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
 void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length) {
   const bool ours = line == strayLine_ && index == strayIndex_;
   strayIndex_ = -1;
-  if (!ours || index >= table_.count) return;
+  if (!ours || index >= table_->count) return;
   const bool listed = tally_.take(kindOf<StrayQuote>);
   std::string field = bytesOf(text, length);
   if (holding_ && startsWithBom(field)) ++misread_[kindOf<StrayQuote>];
@@ -414,6 +445,61 @@ void InputCheck::strayQuotes(std::int32_t line, int index, const unsigned char* 
 
 void InputCheck::notice(std::int32_t line, std::int32_t item) {
   if (item - 1 == pendingXIndex_ && line == pendingXLine_) ++pendingXNotices_;
+}
+
+// ---------------------------------------------------------------------------- layouts
+
+// A computed item's field agrees with its value when it is empty or blanks (the value is
+// written) or the same number; tavrenso's error follows one that does not.
+void InputCheck::computed(std::int32_t, int item, std::string_view value, std::string_view given) {
+  ItemSummary& stats = items_[static_cast<std::size_t>(item)];
+  const std::size_t digits = value == "0" ? 0 : value.size();
+  if (digits > stats.holds) stats.holds = digits;
+  ++(given.find_first_not_of(" \t") == std::string_view::npos ? computedFilled_ : computedGiven_);
+  if (showRecords_ > shown_ && !stopped_) showComputed(item, value);
+}
+
+// The shown item holds the value as its item writes it, right-aligned behind zeros. A line
+// that ends before the item has its items up to it written blank first.
+void InputCheck::showComputed(int item, std::string_view value) {
+  while (static_cast<int>(showing_.items.size()) <= item) {
+    showBlank(static_cast<int>(showing_.items.size()));
+  }
+  ShownItem& shown = showing_.items[static_cast<std::size_t>(item)];
+  if (shown.tooWide) return;
+  const auto width = static_cast<std::size_t>(std::max(shown.def.width, 0));
+  shown.bytes.assign(width - std::min(width, value.size()), '0');
+  shown.bytes.append(value.substr(value.size() - std::min(width, value.size())));
+}
+
+ComputedCounts InputCheck::computedCounts() const {
+  const std::uint64_t notAsGiven = std::min(computedNotAsGiven_, computedGiven_);
+  return {computedGiven_ - notAsGiven, computedFilled_, notAsGiven};
+}
+
+std::string InputCheck::computes(int index) const {
+  if (layout_ < 0) return {};
+  const Layouts& layouts = settings_.layouts;
+  for (const ComputedItem& c : layouts.list[static_cast<std::size_t>(layout_)].computed) {
+    if (c.item != index) continue;
+    const std::string& name = layouts.list[static_cast<std::size_t>(c.source)].name;
+    if (c.kind == ComputedItem::Kind::Count) return "=count " + name;
+    return "=sum " + name + "." + std::to_string(c.sourceItem + 1);
+  }
+  return {};
+}
+
+void InputCheck::layoutError(const Finding& finding, const Error& stop) {
+  const std::string text = finding.text != nullptr ? finding.text : "";
+  if (finding.message == &msg::kNoLayoutForLine) {
+    if (tally_.take(kindOf<NoLayout>)) report(static_cast<std::int32_t>(finding.line), -1, NoLayout{text, stop});
+    return;
+  }
+  ++computedNotAsGiven_;
+  if (!tally_.take(kindOf<ComputedMismatch>)) return;
+  const int index = finding.item >= 1 && finding.item <= table_->count ? finding.item - 1 : -1;
+  report(static_cast<std::int32_t>(finding.line), index,
+         ComputedMismatch{computes(index), text, finding.given != nullptr ? finding.given : "", stop});
 }
 
 // ---------------------------------------------------------------------------- encoding
@@ -526,8 +612,14 @@ void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool l
   lastLine_ = line;
   lastHadLineFeed_ = lineFeed;
   const bool empty = fields == 1 && lastFieldLength_ == 0;
-  for (int i = fields; i < table_.count; ++i) ++items_[static_cast<std::size_t>(i)].blank;
-  if (fields < table_.count && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
+  // A computed item the line does not reach is written from its value, not blank.
+  bool blanks = false;
+  for (int i = fields; i < table_->count; ++i) {
+    if (plainItems_[static_cast<std::size_t>(i)].computed) continue;
+    ++items_[static_cast<std::size_t>(i)].blank;
+    blanks = true;
+  }
+  if (blanks && !empty) tally_.take(kindOf<ShortLine>);  // counted per item, never listed
   // A line of nothing but characters that stop the decoding is empty only as the check reads on.
   if (empty && line != decodingStopLine_ && tally_.take(kindOf<EmptyLine>)) report(line, -1, EmptyLine{});
   if (quoteOpen && tally_.take(kindOf<OpenQuote>)) report(line, -1, OpenQuote{static_cast<std::int64_t>(line) + 1});
@@ -544,8 +636,9 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   if (!decoding) strayIndex_ = -1;
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
-  const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_.count;
+  const bool pastTable = finding.message == &msg::kTooManyFields || finding.item < 1 || finding.item > table_->count;
   Error stop{finding};
+  stop.keepTexts();
   if (!stopped_) {
     stopped_ = true;
     stopLine_ = static_cast<std::int32_t>(finding.line);
@@ -562,9 +655,13 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
     stop.again = true;
   }
   const int index = pastTable ? -1 : finding.item - 1;
-  // Each character that stops the decoding is a finding of its own kind: the first is
-  // tavrenso's stop too.
-  if ((!decoding || !stop.again) && tally_.take(kindOf<Error>)) report(static_cast<std::int32_t>(finding.line), index, stop);
+  if (finding.message == &msg::kNoLayoutForLine || finding.message == &msg::kComputedMismatch) {
+    layoutError(finding, stop);
+  } else if ((!decoding || !stop.again) && tally_.take(kindOf<Error>)) {
+    // Each character that stops the decoding is a finding of its own kind: the first is
+    // tavrenso's stop too.
+    report(static_cast<std::int32_t>(finding.line), index, stop);
+  }
   if (decoding) decodingStop(finding, index);
 }
 
@@ -623,7 +720,11 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
       if (!describesMisreadBytes(f)) report_.finding(f);
     }
     for (int k = 0; k < kKinds; ++k) tally_.remove(static_cast<Kind>(k), misread_[static_cast<std::size_t>(k)]);
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].cuts -= misreadCuts_[i];
+    // The cuts are counted by item of the one table; with layouts the summary keeps them.
+    if (settings_.layouts.list.empty()) {
+      std::array<ItemSummary, kMaxItems>& items = layouts_.front().items;
+      for (std::size_t i = 0; i < items.size(); ++i) items[i].cuts -= misreadCuts_[i];
+    }
     anyFinding_ = true;
   } else {
     if (holding_) releaseHeld();
@@ -638,7 +739,7 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
 // ---------------------------------------------------------------------------- --show
 
 std::string InputCheck::written(int index, const unsigned char* text, std::size_t length) const {
-  const ItemDef& def = table_.entries[static_cast<std::size_t>(index)];
+  const ItemDef& def = table_->entries[static_cast<std::size_t>(index)];
   std::string bytes;
   TextWriter writer;
   writer.openMemory(&bytes, 4096);
@@ -653,25 +754,29 @@ std::string InputCheck::written(int index, const unsigned char* text, std::size_
 
 void InputCheck::show(int index, const unsigned char* text, std::size_t length) {
   ShownItem item;
-  item.def = table_.entries[static_cast<std::size_t>(index)];
+  item.def = table_->entries[static_cast<std::size_t>(index)];
   item.tooWide = item.def.width > kShownWidthLimit;
   if (!item.tooWide) item.bytes = written(index, text, length);
   showing_.items.push_back(std::move(item));
 }
 
-void InputCheck::showRecordEnd(std::int32_t line, int fields) {
-  for (int i = fields; i < table_.count; ++i) {
-    ShownItem item;
-    item.def = table_.entries[static_cast<std::size_t>(i)];
-    item.tooWide = item.def.width > kShownWidthLimit;
-    if (!item.tooWide) {
-      TextWriter writer;
-      writer.openMemory(&item.bytes, 4096);
-      writeBlankItem(item.def, writer);
-      writer.close();
-    }
-    showing_.items.push_back(std::move(item));
+void InputCheck::showBlank(int index) {
+  ShownItem item;
+  item.def = table_->entries[static_cast<std::size_t>(index)];
+  item.tooWide = item.def.width > kShownWidthLimit;
+  if (!item.tooWide) {
+    TextWriter writer;
+    writer.openMemory(&item.bytes, 4096);
+    writeBlankItem(item.def, writer);
+    writer.close();
   }
+  showing_.items.push_back(std::move(item));
+}
+
+void InputCheck::showRecordEnd(std::int32_t line, int fields) {
+  // A computed item past the line's fields is shown already, with the items before it.
+  for (int i = std::max(fields, static_cast<int>(showing_.items.size())); i < table_->count; ++i) showBlank(i);
+  showing_.layout = layout_;
   showing_.number = ++shown_;
   showing_.line = line;
   report_.record(showing_);

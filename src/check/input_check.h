@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/findings.h"
@@ -52,12 +53,19 @@ class InputCheck final : public RelayListener {
   void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
+  void layout(std::int32_t line, int layout) override;
+  void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
   void finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position);
 
-  const std::array<ItemSummary, kMaxItems>& items() const { return items_; }
+  // The items of layout index (of the definition's layouts; 0 of a definition without them).
+  const std::array<ItemSummary, kMaxItems>& items(int layout = 0) const { return layouts_[static_cast<std::size_t>(layout)].items; }
+  // The lines that layout index took, and those that no layout took.
+  std::uint64_t layoutLines(int layout) const { return layouts_[static_cast<std::size_t>(layout)].lines; }
+  std::uint64_t noLayoutLines() const { return noLayout_.lines; }
+  ComputedCounts computedCounts() const;
   bool stops() const { return stopped_; }
   std::int32_t stopLine() const { return stopLine_; }
   bool readFailed() const { return readFailed_; }
@@ -96,22 +104,52 @@ class InputCheck final : public RelayListener {
   void hintsAtRecordEnd(std::int32_t line, int fields);
   void show(int index, const unsigned char* text, std::size_t length);
   void showRecordEnd(std::int32_t line, int fields);
+  void showBlank(int index);
+  void showComputed(int item, std::string_view value);
   std::string written(int index, const unsigned char* text, std::size_t length) const;
 
-  const Settings& settings_;
-  const ItemTable& table_;
-  const TextReader& input_;
-  Report& report_;
-  Tally& tally_;
-  std::array<ItemSummary, kMaxItems> items_{};
   // What the plain path of field() needs of each item.
   struct PlainItem {
     std::size_t widthPlusOne = 0;  // for M, 9 and Z, written as the field's own bytes; 0 for the rest
     bool numeric = false;          // 9 or Z
+    bool computed = false;         // written from its value, not from its field
   };
-  std::array<PlainItem, kMaxItems> plainItems_{};
-  std::array<const ItemType*, kMaxItems> types_{};  // each item's row
+  // One layout's items as field() reads them, and what the summary counts of them. A
+  // definition without layouts has one, of Settings::table.
+  struct LayoutItems {
+    const ItemTable* table = nullptr;
+    std::array<PlainItem, kMaxItems> plain{};
+    std::array<const ItemType*, kMaxItems> types{};  // each item's row
+    std::array<ItemSummary, kMaxItems> items{};
+    std::uint64_t lines = 0;
+  };
+  void addLayout(const ItemTable& table, const std::vector<ComputedItem>& computed = {});
+  // What a computed item of the current layout computes, as the definition says it.
+  std::string computes(int index) const;
+  // tavrenso's error for a line no layout takes, or a computed value not as given.
+  void layoutError(const Finding& finding, const Error& stop);
+  void useLayout(LayoutItems& layout);
+
+  const Settings& settings_;
+  const TextReader& input_;
+  Report& report_;
+  Tally& tally_;
+  std::vector<LayoutItems> layouts_;
+  LayoutItems noLayout_;  // the lines no layout takes, of no items
+  ItemTable noItems_;
+  // The layout of the line being read.
+  int layout_ = -1;  // -1: none took it, or a definition without layouts
+  std::int32_t layoutLine_ = 0;
+  const ItemTable* table_ = nullptr;
+  ItemSummary* items_ = nullptr;
+  const PlainItem* plainItems_ = nullptr;
+  const ItemType* const* types_ = nullptr;
   bool watching_ = true;
+  // The computed values: those of an empty field, those given, and of these the ones that
+  // tavrenso stops at.
+  std::uint64_t computedFilled_ = 0;
+  std::uint64_t computedGiven_ = 0;
+  std::uint64_t computedNotAsGiven_ = 0;
 
   std::uint64_t records_ = 0;
   bool stopped_ = false;

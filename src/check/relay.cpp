@@ -2,7 +2,9 @@
 
 #include "check/relay.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tavrenso::check {
 
@@ -15,7 +17,7 @@ constexpr std::size_t kBlocks = 4;
 // A field is the one event of every few bytes of input: it takes 4 bytes before its own
 // (its line is the last one named by a Line event), so that the relay is not the slower side
 // of the two threads (bench/README.md).
-enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped };
+enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped, Layout, Computed };
 
 struct FieldEvent {
   std::uint8_t index;    // an item index, below kMaxItems
@@ -31,6 +33,8 @@ struct RecordEndEvent {
 struct ErrorEvent {
   Finding finding;  // its message and name point at texts that outlive the run
   std::uint64_t position;
+  std::uint32_t textLength;   // finding.text's bytes and NUL follow, then finding.given's:
+  std::uint32_t givenLength;  // they point into the scanner's buffers, which change
 };
 struct NoticeEvent {
   std::int32_t line;
@@ -41,6 +45,21 @@ struct QuoteDroppedEvent {
   int index;
   bool opensQuotes;
 };
+
+struct LayoutEvent {
+  std::int32_t line;
+  int layout;
+};
+// A value of a few digits, once a record at most: its bytes follow.
+struct ComputedEvent {
+  std::int32_t line;
+  int item;
+  std::uint32_t valueLength;
+  std::uint32_t givenLength;
+};
+// A computed value, the field it stands against, a message's text: far more than any holds,
+// kept to this many bytes so that an event stays well inside a block.
+constexpr std::size_t kComputedBytes = 64 * 1024;
 
 template <class T>
 void put(unsigned char* at, Event event, const T& value) {
@@ -105,7 +124,19 @@ void Relay::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFe
 }
 
 void Relay::error(const Finding& finding) {
-  put(room(1 + sizeof(ErrorEvent)), Event::Error, ErrorEvent{finding, output_.position()});
+  const auto lengthOf = [](const char* text) -> std::uint32_t {
+    return text == nullptr ? 0 : static_cast<std::uint32_t>(std::min(std::strlen(text), kComputedBytes) + 1);
+  };
+  const ErrorEvent event{finding, output_.position(), lengthOf(finding.text), lengthOf(finding.given)};
+  unsigned char* at = room(1 + sizeof event + event.textLength + event.givenLength);
+  put(at, Event::Error, event);
+  at += 1 + sizeof event;
+  for (const auto& [text, length] : {std::pair{finding.text, event.textLength}, std::pair{finding.given, event.givenLength}}) {
+    if (length == 0) continue;
+    std::memcpy(at, text, length - 1);
+    at[length - 1] = 0;
+    at += length;
+  }
 }
 
 void Relay::notice(std::int32_t line, std::int32_t item) {
@@ -114,6 +145,20 @@ void Relay::notice(std::int32_t line, std::int32_t item) {
 
 void Relay::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
   put(room(1 + sizeof(QuoteDroppedEvent)), Event::QuoteDropped, QuoteDroppedEvent{line, index, opensQuotes});
+}
+
+void Relay::layout(std::int32_t line, int layout) {
+  put(room(1 + sizeof(LayoutEvent)), Event::Layout, LayoutEvent{line, layout});
+}
+
+void Relay::computed(std::int32_t line, int item, std::string_view value, std::string_view given) {
+  const ComputedEvent event{line, item, static_cast<std::uint32_t>(std::min(value.size(), kComputedBytes)),
+                            static_cast<std::uint32_t>(std::min(given.size(), kComputedBytes))};
+  unsigned char* at = room(1 + sizeof event + event.valueLength + event.givenLength);
+  put(at, Event::Computed, event);
+  at += 1 + sizeof event;
+  if (event.valueLength > 0) std::memcpy(at, value.data(), event.valueLength);
+  if (event.givenLength > 0) std::memcpy(at + event.valueLength, given.data(), event.givenLength);
 }
 
 void Relay::close() {
@@ -160,8 +205,12 @@ void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& li
         break;
       }
       case Event::Error: {
-        const auto e = take<ErrorEvent>(at);
+        auto e = take<ErrorEvent>(at);
+        const auto* texts = reinterpret_cast<const char*>(at);
+        if (e.textLength > 0) e.finding.text = texts;
+        if (e.givenLength > 0) e.finding.given = texts + e.textLength;
         listener.error(e.finding, e.position);
+        at += e.textLength + e.givenLength;
         break;
       }
       case Event::Notice: {
@@ -172,6 +221,18 @@ void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& li
       case Event::QuoteDropped: {
         const auto q = take<QuoteDroppedEvent>(at);
         listener.quoteDropped(q.line, q.index, q.opensQuotes);
+        break;
+      }
+      case Event::Layout: {
+        const auto l = take<LayoutEvent>(at);
+        listener.layout(l.line, l.layout);
+        break;
+      }
+      case Event::Computed: {
+        const auto c = take<ComputedEvent>(at);
+        const auto* text = reinterpret_cast<const char*>(at);
+        listener.computed(c.line, c.item, {text, c.valueLength}, {text + c.valueLength, c.givenLength});
+        at += c.valueLength + c.givenLength;
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "convert/item_writers.h"
@@ -25,6 +26,10 @@ class RelayListener {
   virtual void error(const Finding& finding, std::uint64_t position) = 0;
   virtual void notice(std::int32_t line, std::int32_t item) = 0;
   virtual void quoteDropped(std::int32_t line, int index, bool opensQuotes) = 0;
+  // The layout of the record whose fields follow (-1: none took the line).
+  virtual void layout(std::int32_t line, int layout) = 0;
+  // A computed item's value, and the field's text it stands against.
+  virtual void computed(std::int32_t line, int item, std::string_view value, std::string_view given) = 0;
 
  protected:
   ~RelayListener() = default;
@@ -40,6 +45,8 @@ class Relay final : public ConversionObserver, public NoticeSink {
   void error(const Finding& finding) override;
   void notice(std::int32_t line, std::int32_t item) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
+  void layout(std::int32_t line, int layout) override;
+  void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
   // The conversion has ended: the last block goes over.
   void close();
 

@@ -64,6 +64,11 @@ void Report::write(const std::string& utf8) {
 
 void Report::writeRecordText(const std::string& utf8) { writeInForm(out_, encoding(), utf8); }
 
+std::string Report::layoutName(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= layoutNames_.size()) return {};
+  return readable(layoutNames_[static_cast<std::size_t>(index)]);
+}
+
 void Report::release() {
   holding_ = false;
   std::string held;
@@ -73,12 +78,17 @@ void Report::release() {
 
 // ---------------------------------------------------------------------------- text
 
-void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength) {
+void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength,
+                        int layout) {
   const bool ja = form().japanese;
   const std::string name = nameText(definitionName);
-  write(fill(txt::kLayoutHead, ja,
-             {name, counted(static_cast<std::int64_t>(rows.size()), noun::kItems, ja), counted(recordLength, noun::kBytes, ja),
-              number(recordLength - kCrLfLength)}));
+  const std::string items = counted(static_cast<std::int64_t>(rows.size()), noun::kItems, ja);
+  const std::string length = counted(recordLength, noun::kBytes, ja);
+  const LineEnd& end = lineEnd();
+  const std::string parts =
+      end.length == 0 ? fill(txt::kNoLineEnd, ja) : number(recordLength - end.length) + " + " + end.name;
+  write(layout < 0 ? fill(txt::kLayoutHead, ja, {name, items, length, parts})
+                   : fill(txt::kNamedLayoutHead, ja, {layoutName(layout), name, items, length, parts}));
   if (rows.empty()) return;
   write(fill(txt::kLayoutColumns, ja));
   int item = 0;
@@ -87,9 +97,12 @@ void TextReport::layout(const char* definitionName, const std::vector<LayoutRow>
                        rightAligned(number(static_cast<std::int64_t>(row.def.width)), 8);
     line += row.start == 0 ? rightAligned("-", 8) + rightAligned("-", 8)
                            : rightAligned(number(row.start), 8) + rightAligned(number(row.end), 8);
-    write(line + rightAligned(number(static_cast<std::int64_t>(row.line)), 8) + "\n");
+    line += rightAligned(number(static_cast<std::int64_t>(row.line)), 8);
+    if (!row.computes.empty()) line += "  " + readable(row.computes);
+    write(line + "\n");
   }
-  write("   CR LF" + std::string(16, ' ') + rightAligned(number(recordLength - 1), 8) +
+  if (end.length == 0) return;
+  write(rightAligned(end.name, 8) + std::string(16, ' ') + rightAligned(number(recordLength - end.length + 1), 8) +
         rightAligned(number(recordLength), 8) + "\n");
 }
 
@@ -109,7 +122,11 @@ void TextReport::beginRecords(std::uint64_t count) {
 
 void TextReport::record(const ShownRecord& record) {
   const bool ja = form().japanese;
-  std::string text = fill(txt::kRecord, ja, {number(record.number), number(static_cast<std::int64_t>(record.line))});
+  const std::string recordNumber = number(record.number);
+  const std::string line = number(static_cast<std::int64_t>(record.line));
+  std::string text = hasLayouts() && record.layout >= 0
+                         ? fill(txt::kRecordInLayout, ja, {recordNumber, line, layoutName(record.layout)})
+                         : fill(txt::kRecord, ja, {recordNumber, line});
   int item = 0;
   for (const ShownItem& shown : record.items) {
     const std::string numberText = rightAligned(number(static_cast<std::int64_t>(++item)), 3);
@@ -151,6 +168,10 @@ void TextReport::finding(const CheckFinding& f) {
     where = f.line == 0 ? fill(txt::kAtInput, ja)
                         : fill(txt::kAtDefinitionLine, ja,
                                {number(static_cast<std::int64_t>(f.line)), readable(withoutLineEnd(f.definitionText))});
+  } else if (f.item > 0 && hasLayouts() && f.layout >= 0) {
+    where = fill(txt::kAtLineLayoutItem, ja,
+                 {number(static_cast<std::int64_t>(f.line)), layoutName(f.layout), number(static_cast<std::int64_t>(f.item)),
+                  letter(f.def), number(static_cast<std::int64_t>(f.def.width))});
   } else if (f.item > 0) {
     where = fill(txt::kAtLineItem, ja,
                  {number(static_cast<std::int64_t>(f.line)), number(static_cast<std::int64_t>(f.item)), letter(f.def),
@@ -200,19 +221,41 @@ std::string verdict(const Summary& s, bool ja) {
 
 }  // namespace
 
+void TextReport::itemSummary(const ItemTable& table, const std::array<ItemSummary, kMaxItems>& items) {
+  if (table.count == 0) return;
+  write(fill(txt::kSummaryColumns, form().japanese));
+  for (int i = 0; i < table.count; ++i) {
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
+    const ItemSummary& item = items[static_cast<std::size_t>(i)];
+    write(rightAligned(number(static_cast<std::int64_t>(i) + 1), 8) + rightAligned(letter(def), 8) +
+          rightAligned(number(static_cast<std::int64_t>(def.width)), 8) + rightAligned(number(item.fields), 8) +
+          rightAligned(number(item.longest), 8) + rightAligned(number(item.holds), 8) +
+          rightAligned(number(item.blank), 8) + rightAligned(number(item.cuts), 8) + "\n");
+  }
+}
+
+// Each layout's lines and items, the lines no layout took, and the computed values.
+void TextReport::layoutSummary(const Summary& s) {
+  const bool ja = form().japanese;
+  for (std::size_t i = 0; i < s.layouts.size(); ++i) {
+    const LayoutSummary& layout = s.layouts[i];
+    write(fill(txt::kSummaryLayout, ja, {layoutName(static_cast<int>(i)), counted(layout.lines, noun::kLines, ja)}));
+    itemSummary(*layout.table, *layout.items);
+  }
+  if (s.noLayoutLines > 0) write(fill(txt::kSummaryNoLayout, ja, {counted(s.noLayoutLines, noun::kLines, ja)}));
+  const ComputedCounts& c = s.computed;
+  if (c.asGiven + c.filled + c.notAsGiven > 0) {
+    write(fill(txt::kSummaryComputed, ja, {number(c.asGiven), number(c.filled), number(c.notAsGiven)}));
+  }
+}
+
 void TextReport::summary(const Summary& s) {
   const bool ja = form().japanese;
   write(fill(txt::kSummaryHead, ja));
-  if (s.inputChecked && s.table->count > 0) {
-    write(fill(txt::kSummaryColumns, ja));
-    for (int i = 0; i < s.table->count; ++i) {
-      const ItemDef& def = s.table->entries[static_cast<std::size_t>(i)];
-      const ItemSummary& item = (*s.items)[static_cast<std::size_t>(i)];
-      write(rightAligned(number(static_cast<std::int64_t>(i) + 1), 8) + rightAligned(letter(def), 8) +
-            rightAligned(number(static_cast<std::int64_t>(def.width)), 8) + rightAligned(number(item.fields), 8) +
-            rightAligned(number(item.longest), 8) + rightAligned(number(item.holds), 8) +
-            rightAligned(number(item.blank), 8) + rightAligned(number(item.cuts), 8) + "\n");
-    }
+  if (s.inputChecked && !s.layouts.empty()) {
+    layoutSummary(s);
+  } else if (s.inputChecked) {
+    itemSummary(*s.table, *s.items);
   }
   const std::string counts = countsText(s, ja, false);
   write(counts.empty() ? fill(txt::kCountsNone, ja) : fill(txt::kCounts, ja, {counts}));
@@ -255,22 +298,30 @@ std::string jsonLetter(const ItemDef& def) {
 
 }  // namespace
 
-void JsonReport::layout(const char*, const std::vector<LayoutRow>& rows, std::int64_t) {
+std::string JsonReport::layoutKey(int layout) const {
+  if (!hasLayouts()) return {};
+  return ",\"layout\":" + (layout >= 0 ? jsonString(layoutName(layout)) : std::string("null"));
+}
+
+void JsonReport::layout(const char*, const std::vector<LayoutRow>& rows, std::int64_t, int layout) {
   int item = 0;
   for (const LayoutRow& row : rows) {
-    std::string line = "{\"type\":\"item\"" + jsonNumber("item", ++item) + ",\"letter\":" + jsonString(jsonLetter(row.def)) +
-                       jsonNumber("width", row.def.width);
+    std::string line = "{\"type\":\"item\"" + layoutKey(layout) + jsonNumber("item", ++item) +
+                       ",\"letter\":" + jsonString(jsonLetter(row.def)) + jsonNumber("width", row.def.width);
     if (row.start == 0) {
       line += ",\"start\":null,\"end\":null";
     } else {
       line += jsonNumber("start", row.start) + jsonNumber("end", row.end);
     }
-    write(line + jsonNumber("definition-line", row.line) + "}\n");
+    line += jsonNumber("definition-line", row.line);
+    if (!row.computes.empty()) line += ",\"computes\":" + jsonString(readable(row.computes));
+    write(line + "}\n");
   }
 }
 
 void JsonReport::record(const ShownRecord& record) {
-  std::string line = "{\"type\":\"record\"" + jsonNumber("record", static_cast<std::int64_t>(record.number)) +
+  std::string line = "{\"type\":\"record\"" + layoutKey(record.layout) +
+                     jsonNumber("record", static_cast<std::int64_t>(record.number)) +
                      jsonNumber("line", record.line) + ",\"items\":[";
   int item = 0;
   for (const ShownItem& shown : record.items) {
@@ -291,7 +342,7 @@ void JsonReport::finding(const CheckFinding& f) {
   const KindInfo& kind = info(f.kind());
   std::string line = "{\"type\":\"finding\",\"kind\":" + jsonString(kind.name) +
                      ",\"section\":" + jsonString(sectionName(kind.section)) +
-                     ",\"changes-data\":" + (kind.changesData ? "true" : "false");
+                     ",\"changes-data\":" + (kind.changesData ? "true" : "false") + layoutKey(f.layout);
   JsonKeys keys(line);
   const bool definition = kind.section == Section::Definition;
   if (f.line != 0) keys.number(definition ? "definition-line" : "line", f.line);
@@ -314,22 +365,66 @@ void writeJsonError(TextWriter& out, const char* kind, const std::string& messag
   writeInForm(out, MessageForm::Utf8, line + ",\"message\":" + jsonString(message) + jsonNumber("status", status) + "}\n");
 }
 
-void JsonReport::summary(const Summary& s) {
-  std::string line = "{\"type\":\"summary\"" + jsonNumber("record-length", s.recordLength) + ",\"items\":[";
-  if (s.inputChecked) {
-    for (int i = 0; i < s.table->count; ++i) {
-      const ItemDef& def = s.table->entries[static_cast<std::size_t>(i)];
-      const ItemSummary& item = (*s.items)[static_cast<std::size_t>(i)];
-      if (i > 0) line += ",";
-      line += "{\"item\":" + number(static_cast<std::int64_t>(i) + 1) + ",\"letter\":" + jsonString(jsonLetter(def)) +
-              jsonNumber("width", def.width) + jsonNumber("fields", static_cast<std::int64_t>(item.fields)) +
-              jsonNumber("longest", static_cast<std::int64_t>(item.longest)) +
-              jsonNumber("holds", static_cast<std::int64_t>(item.holds)) +
-              jsonNumber("blank", static_cast<std::int64_t>(item.blank)) +
-              jsonNumber("cut", static_cast<std::int64_t>(item.cuts)) + "}";
-    }
+namespace {
+
+std::string jsonItems(const ItemTable& table, const std::array<ItemSummary, kMaxItems>& items, const std::string& layoutKey) {
+  std::string line;
+  for (int i = 0; i < table.count; ++i) {
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
+    const ItemSummary& item = items[static_cast<std::size_t>(i)];
+    if (i > 0) line += ",";
+    line += "{" + layoutKey + "\"item\":" + number(static_cast<std::int64_t>(i) + 1) + ",\"letter\":" +
+            jsonString(jsonLetter(def)) + jsonNumber("width", def.width) +
+            jsonNumber("fields", static_cast<std::int64_t>(item.fields)) +
+            jsonNumber("longest", static_cast<std::int64_t>(item.longest)) +
+            jsonNumber("holds", static_cast<std::int64_t>(item.holds)) +
+            jsonNumber("blank", static_cast<std::int64_t>(item.blank)) +
+            jsonNumber("cut", static_cast<std::int64_t>(item.cuts)) + "}";
   }
-  line += "],\"counts\":{";
+  return line;
+}
+
+}  // namespace
+
+// Of a definition of several layouts: the record length where every layout has the same one
+// (else null), each layout's items, its lines and its record length, and the computed values.
+void JsonReport::layoutSummary(const Summary& s, std::string& line) const {
+  bool same = true;
+  for (const LayoutSummary& layout : s.layouts) same = same && layout.recordLength == s.layouts.front().recordLength;
+  line += same ? jsonNumber("record-length", s.layouts.front().recordLength) : ",\"record-length\":null";
+  line += ",\"items\":[";
+  bool first = true;
+  for (std::size_t i = 0; i < s.layouts.size() && s.inputChecked; ++i) {
+    const std::string items =
+        jsonItems(*s.layouts[i].table, *s.layouts[i].items, layoutKey(static_cast<int>(i)).substr(1) + ",");
+    if (items.empty()) continue;
+    line += (first ? "" : ",") + items;
+    first = false;
+  }
+  line += "],\"layouts\":[";
+  for (std::size_t i = 0; i < s.layouts.size(); ++i) {
+    line += std::string(i > 0 ? "," : "") + "{" + layoutKey(static_cast<int>(i)).substr(1) +
+            jsonNumber("record-length", s.layouts[i].recordLength);
+    if (s.inputChecked) line += jsonNumber("lines", static_cast<std::int64_t>(s.layouts[i].lines));
+    line += "}";
+  }
+  line += "]";
+  if (!s.inputChecked) return;
+  line += jsonNumber("no-layout-lines", static_cast<std::int64_t>(s.noLayoutLines)) + ",\"computed\":{\"as-given\":" +
+          number(s.computed.asGiven) + jsonNumber("filled", static_cast<std::int64_t>(s.computed.filled)) +
+          jsonNumber("not-as-given", static_cast<std::int64_t>(s.computed.notAsGiven)) + "}";
+}
+
+void JsonReport::summary(const Summary& s) {
+  std::string line = "{\"type\":\"summary\"";
+  if (!s.layouts.empty()) {
+    layoutSummary(s, line);
+  } else {
+    line += jsonNumber("record-length", s.recordLength) + ",\"items\":[";
+    if (s.inputChecked) line += jsonItems(*s.table, *s.items, "");
+    line += "]";
+  }
+  line += ",\"counts\":{";
   bool first = true;
   for (int k = 0; k < kKinds; ++k) {
     const std::uint64_t count = s.counts[static_cast<std::size_t>(k)];

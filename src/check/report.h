@@ -29,6 +29,14 @@ struct LayoutRow {
   std::int64_t start = 0;  // 1-based; 0 for an item that takes no byte
   std::int64_t end = 0;
   std::int32_t line = 0;   // the definition line it came from
+  std::string computes;    // a computed item's "=count NAME" or "=sum NAME.K"; empty for the rest
+};
+
+// The bytes after each record: their name in the layout ("CR LF", "LF"; empty for none) and
+// how many they are.
+struct LineEnd {
+  const char* name = "CR LF";
+  std::int64_t length = 2;
 };
 
 struct ShownItem {
@@ -40,6 +48,7 @@ struct ShownItem {
 struct ShownRecord {
   std::uint64_t number = 0;
   std::int32_t line = 0;
+  int layout = -1;  // of a definition of layouts
   std::vector<ShownItem> items;
 };
 
@@ -51,9 +60,27 @@ struct ItemSummary {
   std::uint64_t cuts = 0;
 };
 
+// One layout of a definition of several.
+struct LayoutSummary {
+  const ItemTable* table = nullptr;
+  const std::array<ItemSummary, kMaxItems>* items = nullptr;  // with the input checked
+  std::uint64_t lines = 0;                                     // the lines it took
+  std::int64_t recordLength = 0;
+};
+
+// The computed items' values against their fields.
+struct ComputedCounts {
+  std::uint64_t asGiven = 0;     // the field held the same number
+  std::uint64_t filled = 0;      // the field was empty: the value is written
+  std::uint64_t notAsGiven = 0;  // tavrenso stops there
+};
+
 struct Summary {
   const ItemTable* table = nullptr;
   const std::array<ItemSummary, kMaxItems>* items = nullptr;
+  std::vector<LayoutSummary> layouts;  // of a definition of several layouts: each, in its order
+  std::uint64_t noLayoutLines = 0;
+  ComputedCounts computed;
   std::array<std::uint64_t, kKinds> counts{};
   std::uint64_t max = 0;  // findings listed of each kind; 0: all
   std::int64_t recordLength = 0;
@@ -75,7 +102,10 @@ class Report {
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
 
-  virtual void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength) = 0;
+  // layout: of a definition of several layouts, the index of the one listed; -1 for the one of a
+  // definition without them.
+  virtual void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength,
+                      int layout) = 0;
   virtual void beginDefinition() = 0;
   virtual void definitionDone(bool anyFinding) = 0;
   virtual void noInput(bool definitionStops) = 0;
@@ -92,13 +122,24 @@ class Report {
   void release();
   const ReportForm& form() const { return form_; }
 
+  // Of a definition of several layouts: their names (bytes of the definition), which its
+  // items, records and findings then name. Before the first section.
+  void setLayoutNames(std::vector<std::string> names) { layoutNames_ = std::move(names); }
+  void setLineEnd(LineEnd end) { lineEnd_ = end; }
+
  protected:
   // Writes UTF-8 text in the report's form, each LF as CR LF.
   void write(const std::string& utf8);
   void writeRecordText(const std::string& utf8);
   virtual MessageForm encoding() const = 0;
+  bool hasLayouts() const { return !layoutNames_.empty(); }
+  // A layout's name for a person to read; index -1 (none) as "".
+  std::string layoutName(int index) const;
+  const LineEnd& lineEnd() const { return lineEnd_; }
 
  private:
+  std::vector<std::string> layoutNames_;
+  LineEnd lineEnd_;
 
   TextWriter& out_;
   ReportForm form_;
@@ -109,7 +150,8 @@ class Report {
 class TextReport final : public Report {
  public:
   using Report::Report;
-  void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength) override;
+  void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength,
+              int layout) override;
   void beginDefinition() override;
   void definitionDone(bool anyFinding) override;
   void noInput(bool definitionStops) override;
@@ -123,12 +165,15 @@ class TextReport final : public Report {
 
  private:
   MessageForm encoding() const override { return form().encoding; }
+  void itemSummary(const ItemTable& table, const std::array<ItemSummary, kMaxItems>& items);
+  void layoutSummary(const Summary& summary);
 };
 
 class JsonReport final : public Report {
  public:
   using Report::Report;
-  void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength) override;
+  void layout(const char* definitionName, const std::vector<LayoutRow>& rows, std::int64_t recordLength,
+              int layout) override;
   void beginDefinition() override {}
   void definitionDone(bool) override {}
   void noInput(bool) override {}
@@ -142,6 +187,9 @@ class JsonReport final : public Report {
 
  private:
   MessageForm encoding() const override { return MessageForm::Utf8; }  // JSON is UTF-8 wherever it goes
+  // ,"layout":NAME (null: none) of a definition of several layouts; else nothing.
+  std::string layoutKey(int layout) const;
+  void layoutSummary(const Summary& summary, std::string& line) const;
 };
 
 // The finding's sentence, without where it stands: for the text report in its language,

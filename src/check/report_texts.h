@@ -25,10 +25,11 @@ namespace txt {
 // en: tavrenso-check {1} -- what a tavrenso conversion would cut or change --
 // en: Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
 // en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p
-// en:   --header --cell-breaks --from); the output file is never opened or created.
+// en:   --header --cell-breaks --from --record-end); the output file is never opened or created.
 // en:   --header  the first line holds column names: skipped, never converted (line numbers count it)
 // en:   --cell-breaks T  with -q, a line end inside double quotes continues the field, written as T
 // en:   --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)
+// en:   --record-end crlf|lf|none  the bytes after each record (crlf: the default)
 // en:   --show N  the first N records as tavrenso writes them, item by item
 // en:   --max N   at most N findings of each kind (default 20; 0: all); the rest are counted
 // en:   --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary
@@ -38,10 +39,11 @@ namespace txt {
 // ja: tavrenso-check {1} -- tavrenso の変換で切り捨てられる・変わるデータを調べます --
 // ja: 使い方: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
 // ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p
-// ja:   --header --cell-breaks --from)。出力ファイルは開かず、作りません。
+// ja:   --header --cell-breaks --from --record-end)。出力ファイルは開かず、作りません。
 // ja:   --header  1 行目は項目名の見出し行: 変換せずに読み飛ばします (行番号には数えます)
 // ja:   --cell-breaks T  -q のとき、引用符の中の改行で項目を続け、改行を T として書きます
 // ja:   --from utf-8  入力は UTF-8: コードページ 932 に変換して読みます (既定は sjis)
+// ja:   --record-end crlf|lf|none  各レコードの後に書くバイト (既定は crlf)
 // ja:   --show N  tavrenso が書く先頭 N レコードを項目ごとに表示
 // ja:   --max N   指摘を種類ごとに最大 N 件表示 (既定 20、0 は全件)。残りは件数だけ
 // ja:   --json    JSON Lines (UTF-8): レイアウトの項目・レコード・指摘・まとめを 1 行 1 オブジェクトで
@@ -53,12 +55,13 @@ inline constexpr Text kUsage = {
     "Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [-"
     "-max N]\n"
     "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p\n"
-    "  --header --cell-breaks --from); the output file is never opened or created.\n"
+    "  --header --cell-breaks --from --record-end); the output file is never opened or created.\n"
     "  --header  the first line holds column names: skipped, never converted (line numbers count "
     "it)\n"
     "  --cell-breaks T  with -q, a line end inside double quotes continues the field, written as "
     "T\n"
     "  --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)\n"
+    "  --record-end crlf|lf|none  the bytes after each record (crlf: the default)\n"
     "  --show N  the first N records as tavrenso writes them, item by item\n"
     "  --max N   at most N findings of each kind (default 20; 0: all); the rest are counted\n"
     "  --json    JSON Lines in UTF-8: one object per layout item, record, finding and summary\n"
@@ -77,9 +80,10 @@ inline constexpr Text kUsage = {
     "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe3\x81\x9d"
     "\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xbe"
     "\xe3\x81\x99 (-c -t -q -u -p\n"
-    "  --header --cell-breaks --from)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b\xe3\x83\x95\xe3\x82\xa1"
-    "\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\xe9\x96\x8b\xe3\x81\x8b\xe3\x81\x9a\xe3\x80\x81"
-    "\xe4\xbd\x9c\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82\n"
+    "  --header --cell-breaks --from --record-end)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b"
+    "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\xe9\x96\x8b\xe3\x81\x8b"
+    "\xe3\x81\x9a\xe3\x80\x81\xe4\xbd\x9c\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
+    "\xe3\x80\x82\n"
     "  --header  1 \xe8\xa1\x8c\xe7\x9b\xae\xe3\x81\xaf\xe9\xa0\x85\xe7\x9b\xae\xe5\x90\x8d"
     "\xe3\x81\xae\xe8\xa6\x8b\xe5\x87\xba\xe3\x81\x97\xe8\xa1\x8c: \xe5\xa4\x89\xe6\x8f\x9b"
     "\xe3\x81\x9b\xe3\x81\x9a\xe3\x81\xab\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0"
@@ -94,6 +98,9 @@ inline constexpr Text kUsage = {
     "\xe3\x83\x89\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8 932 \xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b"
     "\xe3\x81\x97\xe3\x81\xa6\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\xbe\xe3\x81\x99 (\xe6\x97\xa2"
     "\xe5\xae\x9a\xe3\x81\xaf sjis)\n"
+    "  --record-end crlf|lf|none  \xe5\x90\x84\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89"
+    "\xe3\x81\xae\xe5\xbe\x8c\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8f\xe3\x83\x90\xe3\x82\xa4"
+    "\xe3\x83\x88 (\xe6\x97\xa2\xe5\xae\x9a\xe3\x81\xaf crlf)\n"
     "  --show N  tavrenso \xe3\x81\x8c\xe6\x9b\xb8\xe3\x81\x8f\xe5\x85\x88\xe9\xa0\xad N "
     "\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe3\x82\x92\xe9\xa0\x85\xe7\x9b\xae"
     "\xe3\x81\x94\xe3\x81\xa8\xe3\x81\xab\xe8\xa1\xa8\xe7\xa4\xba\n"
@@ -183,14 +190,14 @@ inline constexpr Text kInputUnreadable = {
     " \xe3\x82\x92\xe8\xaa\xad\xe3\x81\xbf\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b"
     "\xe3\x82\x93\n"};
 
-// kLayoutHead: the layout's first line: the definition's name, the items, the record length, its data bytes
-// en: Layout of {1}: {2}, record length {3} ({4} + CR LF)
-// ja: レイアウト ({1}): {2} 項目、レコード長 {3} バイト ({4} + CR LF)
+// kLayoutHead: the layout's first line: the definition's name, the items, the record length, its data bytes and line end
+// en: Layout of {1}: {2}, record length {3} ({4})
+// ja: レイアウト ({1}): {2} 項目、レコード長 {3} バイト ({4})
 inline constexpr Text kLayoutHead = {
-    "Layout of {1}: {2}, record length {3} ({4} + CR LF)\n",
+    "Layout of {1}: {2}, record length {3} ({4})\n",
     "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 ({1}): {2} \xe9\xa0\x85"
     "\xe7\x9b\xae\xe3\x80\x81\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe9\x95\xb7 {3} "
-    "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 ({4} + CR LF)\n"};
+    "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 ({4})\n"};
 
 // kLayoutColumns: the heads of the layout's columns
 // en:     item    type   width   start     end    line
@@ -199,6 +206,22 @@ inline constexpr Text kLayoutColumns = {
     "    item    type   width   start     end    line\n",
     "    \xe9\xa0\x85\xe7\x9b\xae      \xe5\x9e\x8b    \xe6\xa1\x81\xe6\x95\xb0    \xe9\x96\x8b"
     "\xe5\xa7\x8b    \xe7\xb5\x82\xe4\xba\x86      \xe8\xa1\x8c\n"};
+
+// kNamedLayoutHead: a layout's first line: its name, the definition's name, the items, the record length, its data bytes and line end
+// en: Layout [{1}] of {2}: {3}, record length {4} ({5})
+// ja: レイアウト [{1}] ({2}): {3} 項目、レコード長 {4} バイト ({5})
+inline constexpr Text kNamedLayoutHead = {
+    "Layout [{1}] of {2}: {3}, record length {4} ({5})\n",
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{1}] ({2}): {3} \xe9\xa0\x85"
+    "\xe7\x9b\xae\xe3\x80\x81\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89\xe9\x95\xb7 {4} "
+    "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 ({5})\n"};
+
+// kNoLineEnd: the record length of --record-end none
+// en: no line end\c
+// ja: 改行なし\c
+inline constexpr Text kNoLineEnd = {
+    "no line end",
+    "\xe6\x94\xb9\xe8\xa1\x8c\xe3\x81\xaa\xe3\x81\x97"};
 
 // kDefinitionHead: the head of the definition's findings
 // en: Definition findings:
@@ -258,6 +281,14 @@ inline constexpr Text kRecord = {
     "  record {1} (line {2}):\n",
     "  \xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89 {1} ({2} \xe8\xa1\x8c\xe7\x9b\xae):\n"};
 
+// kRecordInLayout: a shown record of a layout: its number, its line, the layout's name
+// en:   record {1} (line {2}, layout [{3}]):
+// ja:   レコード {1} ({2} 行目、レイアウト [{3}]):
+inline constexpr Text kRecordInLayout = {
+    "  record {1} (line {2}, layout [{3}]):\n",
+    "  \xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89 {1} ({2} \xe8\xa1\x8c\xe7\x9b\xae"
+    "\xe3\x80\x81\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{3}]):\n"};
+
 // kNoRecords: --show, and no record written
 // en:   none
 // ja:   なし
@@ -288,6 +319,13 @@ inline constexpr Text kAtDefinitionLine = {
 inline constexpr Text kAtLineItem = {
     "  line {1}, item {2} ({3},{4}): ",
     "  {1} \xe8\xa1\x8c\xe7\x9b\xae\xe3\x80\x81\xe9\xa0\x85\xe7\x9b\xae {2} ({3},{4}): "};
+
+// kAtLineLayoutItem: where an input finding stands in a layout: the line, the layout's name, the item, its type and width
+// en:   line {1} [{2}], item {3} ({4},{5}):\s\c
+// ja:   {1} 行目 [{2}]、項目 {3} ({4},{5}):\s\c
+inline constexpr Text kAtLineLayoutItem = {
+    "  line {1} [{2}], item {3} ({4},{5}): ",
+    "  {1} \xe8\xa1\x8c\xe7\x9b\xae [{2}]\xe3\x80\x81\xe9\xa0\x85\xe7\x9b\xae {3} ({4},{5}): "};
 
 // kAtLine: where a finding of a whole line stands
 // en:   line {1}:\s\c
@@ -477,6 +515,112 @@ inline constexpr Text kNoItems = {
     "\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8c\xe3\x81\xb0 tavrenso \xe3\x81\xaf\xe6\xad\xa2"
     "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\n"};
 
+// kItemBeforeLayout: an item line before the first layout line: the first layout's name, tavrenso's message
+// en: an item line before the first layout line [{1}] belongs to no layout: tavrenso stops: {2}
+// ja: 最初のレイアウト行 [{1}] より前の項目行は、どのレイアウトにも属しません。tavrenso は止まります: {2}
+inline constexpr Text kItemBeforeLayout = {
+    "an item line before the first layout line [{1}] belongs to no layout: tavrenso stops: {2}\n",
+    "\xe6\x9c\x80\xe5\x88\x9d\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6"
+    "\xe3\x83\x88\xe8\xa1\x8c [{1}] \xe3\x82\x88\xe3\x82\x8a\xe5\x89\x8d\xe3\x81\xae\xe9\xa0\x85"
+    "\xe7\x9b\xae\xe8\xa1\x8c\xe3\x81\xaf\xe3\x80\x81\xe3\x81\xa9\xe3\x81\xae\xe3\x83\xac"
+    "\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88\xe3\x81\xab\xe3\x82\x82\xe5\xb1\x9e"
+    "\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82tavrenso \xe3\x81\xaf"
+    "\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {2}\n"};
+
+// kLayoutTwice: a layout name given twice: the name, the line of its first, tavrenso's message
+// en: the layout [{1}] is given twice (first at line {2}): tavrenso stops: {3}
+// ja: レイアウト [{1}] が二度あります (最初は {2} 行目)。tavrenso は止まります: {3}
+inline constexpr Text kLayoutTwice = {
+    "the layout [{1}] is given twice (first at line {2}): tavrenso stops: {3}\n",
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{1}] \xe3\x81\x8c\xe4\xba\x8c"
+    "\xe5\xba\xa6\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99 (\xe6\x9c\x80\xe5\x88\x9d"
+    "\xe3\x81\xaf {2} \xe8\xa1\x8c\xe7\x9b\xae)\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2"
+    "\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {3}\n"};
+
+// kLayoutWithoutItems: a layout without item lines: its name, tavrenso's message
+// en: the layout [{1}] holds no item line: tavrenso stops: {2}
+// ja: レイアウト [{1}] に項目行がありません。tavrenso は止まります: {2}
+inline constexpr Text kLayoutWithoutItems = {
+    "the layout [{1}] holds no item line: tavrenso stops: {2}\n",
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{1}] \xe3\x81\xab\xe9\xa0\x85"
+    "\xe7\x9b\xae\xe8\xa1\x8c\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b"
+    "\xe3\x82\x93\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
+    "\xe3\x81\xbe\xe3\x81\x99: {2}\n"};
+
+// kUnknownLayout: =count or =sum naming no layout: the item, the name, tavrenso's message
+// en: item {1} counts or sums the layout [{2}], which the definition does not hold: tavrenso stops: {3}
+// ja: 項目 {1} が数える・合計するレイアウト [{2}] は定義ファイルにありません。tavrenso は止まります: {3}
+inline constexpr Text kUnknownLayout = {
+    "item {1} counts or sums the layout [{2}], which the definition does not hold: tavrenso stops"
+    ": {3}\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1} \xe3\x81\x8c\xe6\x95\xb0\xe3\x81\x88\xe3\x82\x8b\xe3\x83\xbb"
+    "\xe5\x90\x88\xe8\xa8\x88\xe3\x81\x99\xe3\x82\x8b\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2"
+    "\xe3\x82\xa6\xe3\x83\x88 [{2}] \xe3\x81\xaf\xe5\xae\x9a\xe7\xbe\xa9\xe3\x83\x95\xe3\x82\xa1"
+    "\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xab\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b"
+    "\xe3\x82\x93\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
+    "\xe3\x81\xbe\xe3\x81\x99: {3}\n"};
+
+// kSumItemMissing: =sum NAME.K with no item K: the item, K, the name, its items, tavrenso's message
+// en: item {1} sums item {2} of the layout [{3}], which has {4}: tavrenso stops: {5}
+// ja: 項目 {1} が合計する項目 {2} はレイアウト [{3}] にありません ({4} 項目)。tavrenso は止まります: {5}
+inline constexpr Text kSumItemMissing = {
+    "item {1} sums item {2} of the layout [{3}], which has {4}: tavrenso stops: {5}\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1} \xe3\x81\x8c\xe5\x90\x88\xe8\xa8\x88\xe3\x81\x99\xe3\x82\x8b"
+    "\xe9\xa0\x85\xe7\x9b\xae {2} \xe3\x81\xaf\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6"
+    "\xe3\x83\x88 [{3}] \xe3\x81\xab\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93 "
+    "({4} \xe9\xa0\x85\xe7\x9b\xae)\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe"
+    "\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {5}\n"};
+
+// kSumItemNotNumber: =sum NAME.K of an item that is no 9 item: the item, K, the name, K's type, tavrenso's message
+// en: item {1} sums item {2} of the layout [{3}], whose type is {4}, not 9: tavrenso stops: {5}
+// ja: 項目 {1} が合計するレイアウト [{3}] の項目 {2} の型は {4} で、9 ではありません。tavrenso は止まります: {5}
+inline constexpr Text kSumItemNotNumber = {
+    "item {1} sums item {2} of the layout [{3}], whose type is {4}, not 9: tavrenso stops: {5}\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1} \xe3\x81\x8c\xe5\x90\x88\xe8\xa8\x88\xe3\x81\x99\xe3\x82\x8b"
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{3}] \xe3\x81\xae\xe9\xa0\x85"
+    "\xe7\x9b\xae {2} \xe3\x81\xae\xe5\x9e\x8b\xe3\x81\xaf {4} \xe3\x81\xa7\xe3\x80\x81""9 "
+    "\xe3\x81\xa7\xe3\x81\xaf\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
+    "\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
+    "\xe3\x81\x99: {5}\n"};
+
+// kComputedNotNumber: a computed item that is no 9 item: the item, its type, tavrenso's message
+// en: item {1} is computed, but its type is {2}: a computed item is a 9 item: tavrenso stops: {3}
+// ja: 項目 {1} は計算する項目ですが、型が {2} です。計算する項目の型は 9 です。tavrenso は止まります: {3}
+inline constexpr Text kComputedNotNumber = {
+    "item {1} is computed, but its type is {2}: a computed item is a 9 item: tavrenso stops: {3}"
+    "\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1} \xe3\x81\xaf\xe8\xa8\x88\xe7\xae\x97\xe3\x81\x99\xe3\x82\x8b"
+    "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xa7\xe3\x81\x99\xe3\x81\x8c\xe3\x80\x81\xe5\x9e\x8b"
+    "\xe3\x81\x8c {2} \xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe8\xa8\x88\xe7\xae\x97\xe3\x81\x99"
+    "\xe3\x82\x8b\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xae\xe5\x9e\x8b\xe3\x81\xaf 9 \xe3\x81\xa7"
+    "\xe3\x81\x99\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a"
+    "\xe3\x81\xbe\xe3\x81\x99: {3}\n"};
+
+// kComputedOwnLayout: a computed item that counts or sums its own layout: the item, the name, tavrenso's message
+// en: item {1} counts or sums its own layout [{2}]: tavrenso stops: {3}
+// ja: 項目 {1} が数える・合計するのは自分のレイアウト [{2}] です。tavrenso は止まります: {3}
+inline constexpr Text kComputedOwnLayout = {
+    "item {1} counts or sums its own layout [{2}]: tavrenso stops: {3}\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1} \xe3\x81\x8c\xe6\x95\xb0\xe3\x81\x88\xe3\x82\x8b\xe3\x83\xbb"
+    "\xe5\x90\x88\xe8\xa8\x88\xe3\x81\x99\xe3\x82\x8b\xe3\x81\xae\xe3\x81\xaf\xe8\x87\xaa"
+    "\xe5\x88\x86\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{2}] "
+    "\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe"
+    "\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {3}\n"};
+
+// kComputedSyntax: text after the width that starts with = and is neither =count NAME nor =sum NAME.K: the item, tavrenso's message
+// en: item {1}: the text after the width starts with "=" but is neither "=count NAME" nor "=sum NAME.K": tavrenso stops: {2}
+// ja: 項目 {1}: 桁数の後が「=」で始まりますが「=count 名前」でも「=sum 名前.項目番号」でもありません。tavrenso は止まります: {2}
+inline constexpr Text kComputedSyntax = {
+    "item {1}: the text after the width starts with \"=\" but is neither \"=count NAME\" nor \"=s"
+    "um NAME.K\": tavrenso stops: {2}\n",
+    "\xe9\xa0\x85\xe7\x9b\xae {1}: \xe6\xa1\x81\xe6\x95\xb0\xe3\x81\xae\xe5\xbe\x8c\xe3\x81\x8c"
+    "\xe3\x80\x8c=\xe3\x80\x8d\xe3\x81\xa7\xe5\xa7\x8b\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe"
+    "\xe3\x81\x99\xe3\x81\x8c\xe3\x80\x8c=count \xe5\x90\x8d\xe5\x89\x8d\xe3\x80\x8d\xe3\x81\xa7"
+    "\xe3\x82\x82\xe3\x80\x8c=sum \xe5\x90\x8d\xe5\x89\x8d.\xe9\xa0\x85\xe7\x9b\xae\xe7\x95\xaa"
+    "\xe5\x8f\xb7\xe3\x80\x8d\xe3\x81\xa7\xe3\x82\x82\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe"
+    "\xe3\x81\x9b\xe3\x82\x93\xe3\x80\x82tavrenso \xe3\x81\xaf\xe6\xad\xa2\xe3\x81\xbe"
+    "\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {2}\n"};
+
 // kCut: a cut: the bytes, the width, what is lost
 // en: cut: {1} in a width of {2}; lost: "{3}"
 // ja: 切り捨て: {1} バイトが桁数 {2} に入りません。失われる部分:「{3}」
@@ -608,6 +752,28 @@ inline constexpr Text kBomDropped = {
     "\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82--from utf-8 "
     "\xe3\x81\xaf\xe3\x81\x93\xe3\x82\x8c\xe3\x82\x92\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b"
     "\xe3\x81\xb0\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x99\n"};
+
+// kNoLayout: a line that no layout takes: its first field, what tavrenso does there
+// en: no layout takes the line (its first field "{1}" names none, and there is no [*]): {2}\c
+// ja: どのレイアウトにも当たらない行です (先頭の値「{1}」の名前のレイアウトがなく、[*] もありません): {2}\c
+inline constexpr Text kNoLayout = {
+    "no layout takes the line (its first field \"{1}\" names none, and there is no [*]): {2}",
+    "\xe3\x81\xa9\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88"
+    "\xe3\x81\xab\xe3\x82\x82\xe5\xbd\x93\xe3\x81\x9f\xe3\x82\x89\xe3\x81\xaa\xe3\x81\x84"
+    "\xe8\xa1\x8c\xe3\x81\xa7\xe3\x81\x99 (\xe5\x85\x88\xe9\xa0\xad\xe3\x81\xae\xe5\x80\xa4"
+    "\xe3\x80\x8c{1}\xe3\x80\x8d\xe3\x81\xae\xe5\x90\x8d\xe5\x89\x8d\xe3\x81\xae\xe3\x83\xac"
+    "\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x8f"
+    "\xe3\x80\x81[*] \xe3\x82\x82\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93): {"
+    "2}"};
+
+// kComputedMismatch: a computed item's value unlike the field's: how it is computed, the value, the field, what tavrenso does there
+// en: {1} makes {2}, but the field holds "{3}": {4}\c
+// ja: {1} の値は {2} ですが、入力の値は「{3}」です: {4}\c
+inline constexpr Text kComputedMismatch = {
+    "{1} makes {2}, but the field holds \"{3}\": {4}",
+    "{1} \xe3\x81\xae\xe5\x80\xa4\xe3\x81\xaf {2} \xe3\x81\xa7\xe3\x81\x99\xe3\x81\x8c"
+    "\xe3\x80\x81\xe5\x85\xa5\xe5\x8a\x9b\xe3\x81\xae\xe5\x80\xa4\xe3\x81\xaf\xe3\x80\x8c{3}"
+    "\xe3\x80\x8d\xe3\x81\xa7\xe3\x81\x99: {4}"};
 
 // kBom: a byte order mark at the start
 // en: the input starts with a UTF-8 byte order mark (EF BB BF), which becomes part of item 1
@@ -908,6 +1074,32 @@ inline constexpr Text kShortLines = {
     "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xaf\xe7\xa9\xba\xe7\x99\xbd\xe3\x81\xa7\xe6\x9b\xb8"
     "\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99)\n"};
 
+// kSummaryLayout: a layout's lines: its name, how many
+// en:   layout [{1}]: {2}
+// ja:   レイアウト [{1}]: {2} 行
+inline constexpr Text kSummaryLayout = {
+    "  layout [{1}]: {2}\n",
+    "  \xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88 [{1}]: {2} \xe8\xa1\x8c\n"};
+
+// kSummaryNoLayout: the lines no layout took; {1} how many
+// en:   no layout: {1}
+// ja:   どのレイアウトにも当たらない行: {1} 行
+inline constexpr Text kSummaryNoLayout = {
+    "  no layout: {1}\n",
+    "  \xe3\x81\xa9\xe3\x81\xae\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88"
+    "\xe3\x81\xab\xe3\x82\x82\xe5\xbd\x93\xe3\x81\x9f\xe3\x82\x89\xe3\x81\xaa\xe3\x81\x84"
+    "\xe8\xa1\x8c: {1} \xe8\xa1\x8c\n"};
+
+// kSummaryComputed: the computed values: as given, written into empty fields, not as given
+// en:   computed values: {1} as given, {2} written into empty fields, {3} not as given
+// ja:   計算した値: 入力のとおり {1}、空欄に書き込み {2}、入力と異なる {3}
+inline constexpr Text kSummaryComputed = {
+    "  computed values: {1} as given, {2} written into empty fields, {3} not as given\n",
+    "  \xe8\xa8\x88\xe7\xae\x97\xe3\x81\x97\xe3\x81\x9f\xe5\x80\xa4: \xe5\x85\xa5\xe5\x8a\x9b"
+    "\xe3\x81\xae\xe3\x81\xa8\xe3\x81\x8a\xe3\x82\x8a {1}\xe3\x80\x81\xe7\xa9\xba\xe6\xac\x84"
+    "\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x81\xbf {2}\xe3\x80\x81\xe5\x85\xa5"
+    "\xe5\x8a\x9b\xe3\x81\xa8\xe7\x95\xb0\xe3\x81\xaa\xe3\x82\x8b {3}\n"};
+
 // kWrites: what tavrenso writes: the records, the bytes
 // en:   tavrenso would write {1}, {2}
 // ja:   tavrenso が書くのは {1} レコード、{2} バイト
@@ -1066,6 +1258,51 @@ inline constexpr Text kLabelNoItems = {
     "no items",
     "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xaa\xe3\x81\x97"};
 
+// kLabelItemBeforeLayout: the label of the kind item-before-layout in the counts
+// en: item before a layout\c
+// ja: レイアウトより前の項目\c
+inline constexpr Text kLabelItemBeforeLayout = {
+    "item before a layout",
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88\xe3\x82\x88\xe3\x82\x8a"
+    "\xe5\x89\x8d\xe3\x81\xae\xe9\xa0\x85\xe7\x9b\xae"};
+
+// kLabelLayoutTwice: the label of the kind layout-twice in the counts
+// en: layout given twice\c
+// ja: 二度あるレイアウト\c
+inline constexpr Text kLabelLayoutTwice = {
+    "layout given twice",
+    "\xe4\xba\x8c\xe5\xba\xa6\xe3\x81\x82\xe3\x82\x8b\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2"
+    "\xe3\x82\xa6\xe3\x83\x88"};
+
+// kLabelLayoutWithoutItems: the label of the kind layout-without-items in the counts
+// en: layout without items\c
+// ja: 項目のないレイアウト\c
+inline constexpr Text kLabelLayoutWithoutItems = {
+    "layout without items",
+    "\xe9\xa0\x85\xe7\x9b\xae\xe3\x81\xae\xe3\x81\xaa\xe3\x81\x84\xe3\x83\xac\xe3\x82\xa4"
+    "\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88"};
+
+// kLabelUnknownLayout: the label of the kind unknown-layout in the counts
+// en: unknown layout\c
+// ja: ないレイアウト\c
+inline constexpr Text kLabelUnknownLayout = {
+    "unknown layout",
+    "\xe3\x81\xaa\xe3\x81\x84\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88"};
+
+// kLabelBadSumItem: the label of the kind bad-sum-item in the counts
+// en: bad summed item\c
+// ja: 誤った合計項目\c
+inline constexpr Text kLabelBadSumItem = {
+    "bad summed item",
+    "\xe8\xaa\xa4\xe3\x81\xa3\xe3\x81\x9f\xe5\x90\x88\xe8\xa8\x88\xe9\xa0\x85\xe7\x9b\xae"};
+
+// kLabelBadComputed: the label of the kind bad-computed in the counts
+// en: bad computed item\c
+// ja: 誤った計算項目\c
+inline constexpr Text kLabelBadComputed = {
+    "bad computed item",
+    "\xe8\xaa\xa4\xe3\x81\xa3\xe3\x81\x9f\xe8\xa8\x88\xe7\xae\x97\xe9\xa0\x85\xe7\x9b\xae"};
+
 // kLabelCut: the label of the kind cut in the counts
 // en: cut\c
 // ja: 切り捨て\c
@@ -1144,6 +1381,21 @@ inline constexpr Text kLabelNeighbour = {
 inline constexpr Text kLabelBomDropped = {
     "byte order mark dropped",
     "BOM \xe3\x81\xae\xe8\xaa\xad\xe3\x81\xbf\xe9\xa3\x9b\xe3\x81\xb0\xe3\x81\x97"};
+
+// kLabelNoLayout: the label of the kind no-layout in the counts
+// en: no layout\c
+// ja: レイアウトなし\c
+inline constexpr Text kLabelNoLayout = {
+    "no layout",
+    "\xe3\x83\xac\xe3\x82\xa4\xe3\x82\xa2\xe3\x82\xa6\xe3\x83\x88\xe3\x81\xaa\xe3\x81\x97"};
+
+// kLabelComputedMismatch: the label of the kind computed-mismatch in the counts
+// en: computed value not as given\c
+// ja: 計算した値と異なる入力\c
+inline constexpr Text kLabelComputedMismatch = {
+    "computed value not as given",
+    "\xe8\xa8\x88\xe7\xae\x97\xe3\x81\x97\xe3\x81\x9f\xe5\x80\xa4\xe3\x81\xa8\xe7\x95\xb0"
+    "\xe3\x81\xaa\xe3\x82\x8b\xe5\x85\xa5\xe5\x8a\x9b"};
 
 // kLabelBom: the label of the kind bom in the counts
 // en: byte order mark\c

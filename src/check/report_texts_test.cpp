@@ -47,6 +47,15 @@ const std::map<std::string, const Text*> kTable = {
     TEXT(kLabelShortLine), TEXT(kLabelNoLineFeed), TEXT(kLabelBom), TEXT(kLabelNotShiftJis),
     TEXT(kLabelUtf8), TEXT(kLabelOpenQuote), TEXT(kLabelStrayQuote), TEXT(kLabelCtrlZ), TEXT(kLabelEmptyLine), TEXT(kLabelNotANumber),
     TEXT(kLabelHintTab), TEXT(kLabelHintQuote), TEXT(kLabelHintHeader),
+    // several layouts
+    TEXT(kNamedLayoutHead), TEXT(kNoLineEnd), TEXT(kRecordInLayout), TEXT(kAtLineLayoutItem),
+    TEXT(kItemBeforeLayout), TEXT(kLayoutTwice), TEXT(kLayoutWithoutItems), TEXT(kUnknownLayout),
+    TEXT(kSumItemMissing), TEXT(kSumItemNotNumber), TEXT(kComputedNotNumber), TEXT(kComputedOwnLayout),
+    TEXT(kComputedSyntax), TEXT(kNoLayout),
+    TEXT(kComputedMismatch), TEXT(kSummaryLayout), TEXT(kSummaryNoLayout), TEXT(kSummaryComputed),
+    TEXT(kLabelItemBeforeLayout), TEXT(kLabelLayoutTwice), TEXT(kLabelLayoutWithoutItems),
+    TEXT(kLabelUnknownLayout), TEXT(kLabelBadSumItem), TEXT(kLabelBadComputed), TEXT(kLabelNoLayout),
+    TEXT(kLabelComputedMismatch),
 #undef TEXT
 };
 
