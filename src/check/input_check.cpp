@@ -451,6 +451,7 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
 // tavrenso's notice of a character written as --replace's, one finding each. In a line's first
 // field it comes before the field picks the line's layout, whose item 1 it is.
 void InputCheck::replaced(std::int32_t line, std::int32_t item, char32_t codePoint) {
+  scrubbed();  // an X field before this character has had all its notices
   if (item == 1 && !settings_.layouts.list.empty() && line != layoutLine_) {
     waitingReplaced_.push_back({codePoint, line});
     return;
