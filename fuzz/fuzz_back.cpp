@@ -61,7 +61,7 @@ using fuzz::runFilesOpen;
 // Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
 constexpr std::int64_t kMaxBytes = 1 << 20;
 
-Outcome reverseInMemory(const Settings& settings, LineOptions options, bool lineFeedOnly, const std::string& records,
+Outcome reverseInMemory(const Settings& settings, LineOptions options, RecordEnd end, const std::string& records,
                         std::size_t blockSize, std::size_t bufferSize) {
   Outcome o;
   TextReader reader;
@@ -72,7 +72,7 @@ Outcome reverseInMemory(const Settings& settings, LineOptions options, bool line
   notices.openMemory(&o.notices, 512);
   errors.openMemory(&o.errors, 0);
   LineMaker lines(settings, options);
-  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices};
+  ReverseConversion conversion{reader, lines, end, output, notices};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   o.status = failed ? 1 : 0;
@@ -144,7 +144,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
 
   settings.delimiter = tab ? '\t' : ',';
   settings.quoted = quoted;
-  const Outcome again = reverseInMemory(settings, {keepPads}, lineFeedOnly, records, kSizes[(sizes + 3) & 7],
+  const Outcome again = reverseInMemory(settings, {keepPads}, lineFeedOnly ? RecordEnd::Lf : RecordEnd::CrLf, records, kSizes[(sizes + 3) & 7],
                                         kSizes[((sizes >> 3) + 5) & 7]);
   check(again.status == got.status && again.output == got.output && again.notices == got.notices,
         "the same bytes whatever the block and buffer sizes");
@@ -227,7 +227,7 @@ void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition,
   FieldJudge judge(settings);
   const Outcome records = convertInMemory(settings, text, &judge);
   if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
-  const Outcome lines = reverseInMemory(settings, {}, false, records.output, kSizes[sizes & 7],
+  const Outcome lines = reverseInMemory(settings, {}, RecordEnd::CrLf, records.output, kSizes[sizes & 7],
                                         kSizes[(sizes >> 3) & 7]);
   reported = &lines;
   check(lines.status == 0, "tavrenso-back reads back what tavrenso wrote");

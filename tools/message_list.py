@@ -16,7 +16,7 @@ LANGUAGES = ("en", "ja")  # of the check's texts; "" is a text that reads the sa
 
 # line, item, number, name; and the number written as a code point (U+301C) or as the bytes it
 # holds (E3 81)
-FIELD_LETTERS = {"l": "%d", "i": "%d", "n": "%d", "s": "%s", "c": "%s", "b": "%s"}
+FIELD_LETTERS = {"l": "%d", "i": "%d", "n": "%d", "s": "%s", "c": "%s", "b": "%s", "t": "%s", "g": "%s"}
 
 _HEAD = re.compile(r"k[A-Z][A-Za-z0-9]* \(([a-z1-9]*)\): \S.*")
 _SECTION = re.compile(r"\[([a-z]+)\]( .*)?")
@@ -97,7 +97,7 @@ def _check_message(entry):
         raise ListError(f"{entry.where}: {entry.name}: a message has one text, in '|' lines")
     wanted = [FIELD_LETTERS[letter] for letter in entry.fields if letter in FIELD_LETTERS]
     if len(wanted) != len(entry.fields):
-        raise ListError(f"{entry.where}: {entry.name}: field letters are l, i, n, s, c and b")
+        raise ListError(f"{entry.where}: {entry.name}: field letters are l, i, n, s, c, b, t and g")
     bad = [p for p in entry.placeholders() if p not in ("d", "s")]
     if bad:
         raise ListError(f"{entry.where}: {entry.name}: %{bad[0]} is no placeholder (%d, %s, %%)")

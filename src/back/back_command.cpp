@@ -11,8 +11,9 @@ namespace tavrenso {
 
 namespace {
 // The rows of back's --long options, in the order of kBackOptions; any other "--" word is Unknown.
-enum class BackOption { LineFeed, KeepPads, To, Bom, Help, Version, Unknown };
-constexpr LongOption kBackOptions[] = {{"--lf"}, {"--keep-pads"}, {"--to", true}, {"--bom"}, {"--help"}, {"--version"}};
+enum class BackOption { LineFeed, RecordEnd, KeepPads, To, Bom, Help, Version, Unknown };
+constexpr LongOption kBackOptions[] = {{"--lf"},  {"--record-end", true}, {"--keep-pads"}, {"--to", true},
+                                       {"--bom"}, {"--help"},             {"--version"}};
 
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -33,6 +34,14 @@ std::optional<bool> utf8Named(std::string_view value) {
   }
   return std::nullopt;
 }
+
+// The record end a --record-end value names, in any letter case.
+std::optional<RecordEnd> recordEndNamed(std::string_view value) {
+  if (sameLetters(value, "crlf")) return RecordEnd::CrLf;
+  if (sameLetters(value, "lf")) return RecordEnd::Lf;
+  if (sameLetters(value, "none")) return RecordEnd::None;
+  return std::nullopt;
+}
 }  // namespace
 
 BackCommand readBackCommand(const std::vector<std::string>& words) {
@@ -43,7 +52,16 @@ BackCommand readBackCommand(const std::vector<std::string>& words) {
       continue;
     }
     switch (word.kind == OptionWord::Kind::Unknown ? BackOption::Unknown : static_cast<BackOption>(word.option)) {
-      case BackOption::LineFeed: command.lineFeedOnly = true; break;
+      case BackOption::LineFeed: command.recordEnd = RecordEnd::Lf; break;
+      case BackOption::RecordEnd: {
+        const std::optional<RecordEnd> end = word.hasValue ? recordEndNamed(word.value) : std::nullopt;
+        if (!end) {
+          command.ask = BackCommand::Ask::Usage;
+          return command;
+        }
+        command.recordEnd = *end;
+        break;
+      }
       case BackOption::KeepPads: command.line.keepPads = true; break;
       case BackOption::To: {
         const std::optional<bool> utf8 = word.hasValue ? utf8Named(word.value) : std::nullopt;

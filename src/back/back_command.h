@@ -17,16 +17,17 @@ struct BackCommand {
   // changes nothing on the way back) and -p (the pause after an error) among them.
   std::vector<std::string> words;
   LineOptions line;            // --keep-pads
-  bool lineFeedOnly = false;   // --lf
+  RecordEnd recordEnd = RecordEnd::CrLf;  // --record-end crlf|lf|none; --lf: lf
   bool utf8 = false;           // --to utf-8 (utf8, any case); --to sjis, cp932 or shift_jis: false
   bool byteOrderMark = false;  // --bom: EF BB BF before the first line, with --to utf-8 only
 };
 
-// Long options are the words that start with "--": --lf, --keep-pads, --to ENCODING (or
-// --to=ENCODING), --bom, --help, --version. The first --help or --version asks for that alone;
-// any other such word (-- alone too), an encoding that --to does not know, --to without its
-// value and --bom without --to utf-8 ask for the usage text, and words after the first such
-// word are not looked at.
+// Long options are the words that start with "--": --lf, --record-end END (or --record-end=END),
+// --keep-pads, --to ENCODING (or --to=ENCODING), --bom, --help, --version. The first --help or
+// --version asks for that alone; any other such word (-- alone too), an encoding that --to or
+// an end that --record-end does not know, either of them without its value and --bom without
+// --to utf-8 ask for the usage text, and words after the first such word are not looked at.
+// Of --lf and --record-end the last one counts.
 BackCommand readBackCommand(const std::vector<std::string>& words);
 
 }  // namespace tavrenso

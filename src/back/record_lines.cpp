@@ -237,22 +237,45 @@ ItemText trimItem(unsigned char type, unsigned char* item, std::size_t width) {
 }
 
 LineMaker::LineMaker(const Settings& settings, LineOptions options)
+    : LineMaker(settings, settings.table, nullptr, options) {}
+
+LineMaker::LineMaker(const Settings& settings, const ItemTable& table, const std::string* name, LineOptions options)
     : delimiter_(settings.delimiter),
       quoted_(settings.quoted),
       stops_(kLineFeed, kCarriageReturn, kCtrlZ, settings.quoted ? kQuote : settings.delimiter) {
-  count_ = settings.table.count;
+  count_ = table.count;
+  if (name != nullptr && count_ > 0) setName(*name);
   for (int i = 0; i < count_; ++i) {
-    const ItemDef& def = settings.table.entries[static_cast<std::size_t>(i)];
+    const ItemDef& def = table.entries[static_cast<std::size_t>(i)];
     const ItemType* type = itemTypeOf(def.type);
     // --keep-pads: no type's trim, so every item is written whole and none is blank.
     items_[i] = {options.keepPads ? std::uint8_t{0} : trimBitsOf(def.type), type != nullptr && type->pad != type->blank,
                  static_cast<std::size_t>(std::max<std::int32_t>(def.width, 0))};
   }
   for (int i = 0; i < count_; ++i) wide_ = wide_ || items_[i].width > kMaxFieldLength;
-  itemBytes_ = static_cast<std::size_t>(recordLength(settings.table, 0));
+  itemBytes_ = static_cast<std::size_t>(recordLength(table, 0));
   // Each byte of an item may be a doubled quote; each field has two quotes and a delimiter.
-  maxLineLength_ = 2 * itemBytes_ + 3 * static_cast<std::size_t>(count_);
+  maxLineLength_ = 2 * itemBytes_ + 3 * static_cast<std::size_t>(count_) + nameLength_;
   line_ = std::make_unique<unsigned char[]>(maxLineLength_ + kMakeSlack);
+}
+
+void LineMaker::setName(std::string_view name) {
+  named_ = true;
+  unsigned char* to = nameField_;
+  if (quoted_) *to++ = kQuote;
+  for (const char c : name.substr(0, kMaxLayoutName)) {  // the loader takes no longer name
+    const auto byte = static_cast<unsigned char>(c);
+    if (nameProblem_ == nullptr && (byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ)) {
+      nameProblem_ = &msg::kLineBreakInItem;
+    } else if (nameProblem_ == nullptr && !quoted_ && byte == delimiter_) {
+      nameProblem_ = &msg::kDelimiterInItem;
+    }
+    if (quoted_ && byte == kQuote) *to++ = kQuote;
+    *to++ = byte;
+  }
+  if (quoted_) *to++ = kQuote;
+  nameLength_ = static_cast<std::size_t>(to - nameField_);
+  std::memset(to, 0, sizeof nameField_ - nameLength_);
 }
 
 // A field that holds a byte of the stop set: each quote doubled under -q, any other such byte
@@ -314,9 +337,17 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Fin
   const Item* const items = items_;
   const unsigned char* const high = record + itemBytes_;
   unsigned char* item = record + items[0].width;
-  const ItemText first = trimmed(items[0].trim, record, item, record, high);
-  to = first.blank ? writeEmptyField<kQuoted>(to, 0) : writeText<kQuoted, kChecked>(to, first, 0, problem);
-  if (kChecked && problem) return to;
+  if (named_) {  // once a record, and the same way every time: a branch that costs nothing
+    if (nameProblem_ != nullptr) {
+      problem = {nameProblem_, 0, 1};
+      return to;
+    }
+    to = copyField(to, nameField_, nameLength_);
+  } else {
+    const ItemText first = trimmed(items[0].trim, record, item, record, high);
+    to = first.blank ? writeEmptyField<kQuoted>(to, 0) : writeText<kQuoted, kChecked>(to, first, 0, problem);
+    if (kChecked && problem) return to;
+  }
   int blanks = 0;  // blank items since the last field written: left off unless a field follows
   for (int i = 1; i < count; ++i) {
     unsigned char* const end = item + items[i].width;

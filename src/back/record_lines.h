@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "convert/byte_search.h"
 #include "setup/settings.h"
@@ -51,6 +53,12 @@ class LineMaker {
  public:
   // The table's records must be no longer than kMaxRecordLength.
   LineMaker(const Settings& settings, LineOptions options);
+  // The lines of a table of its own (a layout's), the settings giving the rest. With a name,
+  // the first field is that name, whatever the first item holds: tavrenso takes a line into its
+  // layout by a first field equal to the name, which the first item's bytes may not give back
+  // (a cut, a pad, a conversion). It is quoted under -q; a byte of it that tavrenso would not
+  // read back as it is makes every line a problem of item 1, as such a byte of an item would.
+  LineMaker(const Settings& settings, const ItemTable& table, const std::string* name, LineOptions options);
 
   // The bytes of the table's items in a record, its line end not counted.
   std::size_t itemBytes() const { return itemBytes_; }
@@ -93,7 +101,12 @@ class LineMaker {
   unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, Finding& problem) const;
   template <bool kQuoted>
   unsigned char* writeEmptyField(unsigned char* to, int index);
+  void setName(std::string_view name);
 
+  bool named_ = false;                 // the first field is the name's, made once
+  std::size_t nameLength_ = 0;         // nameField_'s bytes
+  const Message* nameProblem_ = nullptr;  // why the name cannot be written as a field
+  unsigned char nameField_[2 * kMaxLayoutName + 2 + 32];  // quotes doubled and around; room to copy 32
   Item items_[kMaxItems];
   int count_ = 0;
   std::size_t itemBytes_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "back/record_layouts.h"
 #include "codepage/cp932.h"
 #include "setup/item_table.h"
 #include "textio/finding.h"
@@ -18,28 +19,62 @@ namespace tavrenso {
 
 static_assert(TextReader::kReadSlack >= kMakeSlack, "a line is made of a record in place in the reader's block");
 
-RecordReader::RecordReader(TextReader& input, std::size_t recordLength) : input_(input), length_(recordLength) {}
+RecordReader::RecordReader(TextReader& input, std::size_t longest) : input_(input), longest_(longest) {}
 
-unsigned char* RecordReader::next() {
-  unsigned char* const start = input_.next();
-  if (static_cast<std::size_t>(input_.end() - start) >= length_) {
-    input_.skipTo(start + length_);
-    return start;
+// Makes the spill hold n bytes from heldBegin_ on, which is moved to its start: false when the
+// data ends (or its reading fails) first, all it had then held.
+bool RecordReader::hold(std::size_t n) {
+  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(longest_ + kMakeSlack);
+  if (heldBegin_ > 0) {
+    std::memmove(spill_.get(), spill_.get() + heldBegin_, heldEnd_ - heldBegin_);
+    heldEnd_ -= heldBegin_;
+    heldBegin_ = 0;
   }
-  if (!input_.refill()) return nullptr;
-  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(length_ + kMakeSlack);
-  std::size_t have = 0;
-  while (have < length_) {
-    if (!input_.refill()) {
-      leftOver_ = have;
-      return nullptr;
+  while (heldEnd_ < n) {
+    if (!input_.refill()) return false;
+    const std::size_t more = std::min(static_cast<std::size_t>(input_.end() - input_.next()), n - heldEnd_);
+    std::memcpy(spill_.get() + heldEnd_, input_.next(), more);
+    input_.skipTo(input_.next() + more);
+    heldEnd_ += more;
+  }
+  return true;
+}
+
+unsigned char* RecordReader::next(std::size_t length) {
+  if (heldBegin_ == heldEnd_) {
+    unsigned char* const start = input_.next();
+    if (static_cast<std::size_t>(input_.end() - start) >= length) {
+      input_.skipTo(start + length);
+      return start;
     }
-    const std::size_t n = std::min(static_cast<std::size_t>(input_.end() - input_.next()), length_ - have);
-    std::memcpy(spill_.get() + have, input_.next(), n);
-    input_.skipTo(input_.next() + n);
-    have += n;
+    if (!input_.refill()) return nullptr;
   }
-  return spill_.get();
+  if (!hold(length)) {
+    leftOver_ = heldEnd_;
+    heldEnd_ = 0;
+    return nullptr;
+  }
+  unsigned char* const record = spill_.get() + heldBegin_;
+  heldBegin_ += length;
+  return record;
+}
+
+const unsigned char* RecordReader::look(std::size_t n, std::size_t& seen) {
+  if (heldBegin_ == heldEnd_) {
+    heldBegin_ = heldEnd_ = 0;
+    const unsigned char* const start = input_.next();
+    if (static_cast<std::size_t>(input_.end() - start) >= n) {
+      seen = n;
+      return start;
+    }
+    if (!input_.refill()) {
+      seen = 0;
+      return start;
+    }
+  }
+  hold(n);  // short only where the data ends
+  seen = heldEnd_ - heldBegin_;
+  return spill_.get() + heldBegin_;
 }
 
 unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigned char* to, std::size_t& bad) {
@@ -75,18 +110,19 @@ unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigne
 
 namespace {
 
-// A line in UTF-8: made in the maker's buffer, then decoded into a buffer of its own, sized once.
+// A line in UTF-8: made in the maker's buffer, then decoded into a buffer of its own, sized once
+// for the longest line.
 class Utf8Lines {
  public:
-  explicit Utf8Lines(const LineMaker& lines)
-      : text_(std::make_unique<unsigned char[]>(maxUtf8Length(lines.maxLineLength()))) {}
+  explicit Utf8Lines(std::size_t maxLineLength)
+      : text_(std::make_unique<unsigned char[]>(maxUtf8Length(maxLineLength))) {}
 
-  Finding write(ReverseConversion& c, unsigned char* record) {
-    Finding problem = c.lines.make(record);
+  Finding write(ReverseConversion& c, LineMaker& lines, unsigned char* record) {
+    Finding problem = lines.make(record);
     if (problem) return problem;
     std::size_t bad = 0;
-    const unsigned char* const end = lineInUtf8(c.lines.line(), c.lines.length(), text_.get(), bad);
-    if (end == nullptr) return {&msg::kNoUnicodeForByte, 0, c.lines.itemAt(c.lines.line(), bad)};
+    const unsigned char* const end = lineInUtf8(lines.line(), lines.length(), text_.get(), bad);
+    if (end == nullptr) return {&msg::kNoUnicodeForByte, 0, lines.itemAt(lines.line(), bad)};
     c.output.writeText(text_.get(), static_cast<std::size_t>(end - text_.get()));
     c.output.writeByte('\n');
     return {};
@@ -99,56 +135,108 @@ class Utf8Lines {
 // Makes the record's line in the output's own buffer when it has room (the common case: no copy
 // of the line), else in the line maker's buffer, which is then written: so the buffer still goes
 // out whole, in writes of its full size.
-Finding writeLine(ReverseConversion& c, unsigned char* record) {
+Finding writeLine(ReverseConversion& c, LineMaker& lines, unsigned char* record) {
   Finding problem;
-  if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= c.lines.maxLineLength() + kMakeSlack) {
-    unsigned char* const end = c.lines.make(record, c.output.cursor(), problem);
+  if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= lines.maxLineLength() + kMakeSlack) {
+    unsigned char* const end = lines.make(record, c.output.cursor(), problem);
     if (!problem) c.output.moveCursor(end);  // else the bytes at the cursor were never written
   } else {
-    problem = c.lines.make(record);
-    if (!problem) c.output.writeText(c.lines.line(), c.lines.length());
+    problem = lines.make(record);
+    if (!problem) c.output.writeText(lines.line(), lines.length());
   }
   if (!problem) c.output.writeByte('\n');
   return problem;
 }
 
-bool endsInLineEnd(const unsigned char* record, std::size_t length, bool lineFeedOnly) {
-  if (lineFeedOnly) return record[length - 1] == '\n';
-  return record[length - 2] == '\r' && record[length - 1] == '\n';
+bool endsInLineEnd(const unsigned char* record, std::size_t length, RecordEnd end) {
+  switch (end) {
+    case RecordEnd::CrLf: return record[length - 2] == '\r' && record[length - 1] == '\n';
+    case RecordEnd::Lf: return record[length - 1] == '\n';
+    case RecordEnd::None: break;
+  }
+  return true;
+}
+
+// One record whole in memory, of length bytes with its end: its end checked, its line written
+// by the maker, the maker's notices told. What stops the run is returned.
+template <typename WriteLine>
+Finding reverseOne(ReverseConversion& c, LineMaker& lines, WriteLine& writeOne, unsigned char* record,
+                   std::size_t length, std::int64_t number, std::int64_t offset) {
+  if (!endsInLineEnd(record, length, c.recordEnd)) {
+    return {c.recordEnd == RecordEnd::Lf ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
+  }
+  if (Finding problem = writeOne(lines, record)) {
+    problem.line = number;  // the maker names the item; the record and its place are ours
+    problem.number = offset;
+    return problem;
+  }
+  for (int i = 0; i < lines.emptiedCount(); ++i) {
+    writeFinding(c.notices, {&msg::kBlankNumberNotice, number, lines.emptiedNumbers()[i]});
+  }
+  if (c.output.failed()) return {&msg::kOutputWriteFailed, number, 0, offset, c.output.name()};
+  return {};
 }
 
 // One loop for each way of writing a line: the plain one is not slowed by the other's test.
 template <typename WriteLine>
 Finding reverseAll(ReverseConversion& c, WriteLine writeOne) {
-  const std::size_t length = c.lines.itemBytes() + (c.lineFeedOnly ? 1 : kCrLfLength);
+  const std::size_t length = c.lines.itemBytes() + recordEndLength(c.recordEnd);
+  if (length == 0) return {&msg::kEmptyRecordWithoutEnd};  // set-up refuses it: no record would end
   RecordReader records(c.input, length);
   std::int64_t number = 1;
   std::int64_t offset = 0;
-  for (; unsigned char* record = records.next(); ++number, offset += static_cast<std::int64_t>(length)) {
-    if (!endsInLineEnd(record, length, c.lineFeedOnly)) {
-      return {c.lineFeedOnly ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
-    }
-    if (Finding problem = writeOne(record)) {
-      problem.line = number;  // the maker names the item; the record and its place are ours
-      problem.number = offset;
-      return problem;
-    }
-    for (int i = 0; i < c.lines.emptiedCount(); ++i) {
-      writeFinding(c.notices, {&msg::kBlankNumberNotice, number, c.lines.emptiedNumbers()[i]});
-    }
-    if (c.output.failed()) return {&msg::kOutputWriteFailed, number, 0, offset, c.output.name()};
+  for (; unsigned char* record = records.next(length); ++number, offset += static_cast<std::int64_t>(length)) {
+    if (Finding problem = reverseOne(c, c.lines, writeOne, record, length, number, offset)) return problem;
   }
   if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
   if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
   return {};
 }
 
+// With layouts: each record's first bytes looked at before it is taken, for its layout and so
+// its length.
+template <typename WriteLine>
+Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
+  RecordLayouts& layouts = *c.layouts;
+  const std::size_t end = recordEndLength(c.recordEnd);
+  const std::size_t look = std::max<std::size_t>(layouts.lookLength(), 1);  // a byte at least: is there a record
+  RecordReader records(c.input, std::max(layouts.longestRecord(), look));
+  std::int64_t number = 1;
+  std::int64_t offset = 0;
+  for (;; ++number) {
+    std::size_t seen = 0;
+    const unsigned char* const start = records.look(look, seen);
+    if (seen == 0) break;
+    const int layout = layouts.find(start, seen);
+    if (layout == RecordLayouts::kNoLayout) return {&msg::kNoLayoutForRecord, number, 0, offset};
+    if (layout == RecordLayouts::kCutShort) return {&msg::kRecordCutShort, number, 0, offset};
+    const std::size_t length = layouts.itemBytes(layout) + end;
+    if (length == 0) return {&msg::kEmptyRecordWithoutEnd};  // set-up refuses it: no record would end
+    unsigned char* const record = records.next(length);
+    if (record == nullptr) break;
+    LineMaker& lines = layouts.lines(layout);
+    if (Finding problem = reverseOne(c, lines, writeOne, record, length, number, offset)) return problem;
+    offset += static_cast<std::int64_t>(length);
+  }
+  if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
+  if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
+  return {};
+}
+
+template <typename WriteLine>
+Finding reverseWith(ReverseConversion& c, WriteLine writeOne) {
+  return c.layouts == nullptr ? reverseAll(c, writeOne) : reverseLayouts(c, writeOne);
+}
+
 }  // namespace
 
 Finding reverseRecords(ReverseConversion& c) {
-  if (!c.utf8) return reverseAll(c, [&c](unsigned char* record) { return writeLine(c, record); });
-  Utf8Lines utf8(c.lines);
-  return reverseAll(c, [&c, &utf8](unsigned char* record) { return utf8.write(c, record); });
+  if (!c.utf8) {
+    return reverseWith(c, [&c](LineMaker& lines, unsigned char* record) { return writeLine(c, lines, record); });
+  }
+  Utf8Lines utf8(c.layouts == nullptr ? c.lines.maxLineLength() : c.layouts->maxLineLength());
+  return reverseWith(
+      c, [&c, &utf8](LineMaker& lines, unsigned char* record) { return utf8.write(c, lines, record); });
 }
 
 }  // namespace tavrenso

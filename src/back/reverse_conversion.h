@@ -18,29 +18,47 @@ namespace tavrenso {
 // every byte (TextReader::keepEveryByte): records are data, not text.
 class RecordReader {
  public:
-  RecordReader(TextReader& input, std::size_t recordLength);
+  // Records of up to longest bytes, and looks at up to longest bytes.
+  RecordReader(TextReader& input, std::size_t longest);
 
-  // The next record's bytes, valid until the next call; nullptr once the data has ended (or
-  // its reading failed) before a whole record.
-  unsigned char* next();
+  // The next record, of length bytes, valid until the next call; nullptr once the data has
+  // ended (or its reading failed) before a whole record.
+  unsigned char* next(std::size_t length);
+  // Up to n of the bytes that follow, at the returned pointer, without taking them: how many
+  // in seen, fewer than n only where the data ends (0: it has). Valid until the next call.
+  const unsigned char* look(std::size_t n, std::size_t& seen);
   // After next() gave nullptr: how many bytes of a last record the data held (0: none).
   std::size_t leftOver() const { return leftOver_; }
 
  private:
+  bool hold(std::size_t n);
+
   TextReader& input_;
-  std::size_t length_;
+  std::size_t longest_;
   std::unique_ptr<unsigned char[]> spill_;  // made at the first record that crosses a block end
+  std::size_t heldBegin_ = 0;  // spill_[heldBegin_, heldEnd_): taken from the input, not yet handed out
+  std::size_t heldEnd_ = 0;
   std::size_t leftOver_ = 0;
 };
 
+class RecordLayouts;
+
 struct ReverseConversion {
   TextReader& input;     // keeping every byte
-  LineMaker& lines;
-  bool lineFeedOnly;     // --lf: records end in LF alone, not in CR LF
+  LineMaker& lines;      // without layouts: every record's
+  RecordEnd recordEnd;   // what ends each record: CR LF, LF (--lf) or nothing
   TextWriter& output;    // one line per record, each ended by CR LF
   TextWriter& notices;   // one notice per 9 item of spaces written as an empty field
   bool utf8 = false;     // --to utf-8: each line decoded by code page 932 and written in UTF-8
+  // With layouts: each record's layout told from its first bytes, its line made by that
+  // layout's maker (lines is then not used).
+  RecordLayouts* layouts = nullptr;
 };
+
+// The bytes of a record end.
+constexpr std::size_t recordEndLength(RecordEnd end) {
+  return end == RecordEnd::CrLf ? 2 : end == RecordEnd::Lf ? 1 : 0;
+}
 
 // The longest UTF-8 form of a line of length bytes of code page 932: each of its characters,
 // one byte or two, is a character of the Basic Multilingual Plane (three bytes at most).
@@ -53,9 +71,10 @@ unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigne
 
 // Converts records to the end of the input, or up to the first record that cannot be written
 // back (a line end missing, the input ending inside a record, a byte that tavrenso would not
-// read back, or one that has no character of code page 932 with utf8) or a failed read or
-// write: that is returned (line: the 1-based record; number:
-// the byte offset where it starts), and the lines before it stay written. The streams are left open.
+// read back, or one that has no character of code page 932 with utf8; with layouts, a record
+// that starts as no layout does) or a failed read or write: that is returned (line: the 1-based
+// record; number: the byte offset where it starts), and the lines before it stay written. The
+// streams are left open.
 Finding reverseRecords(ReverseConversion& conversion);
 
 }  // namespace tavrenso

@@ -21,7 +21,8 @@ struct Reversed {
 };
 
 Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, std::size_t blockSize,
-                 bool lineFeedOnly = false, std::size_t outputBuffer = 7, bool utf8 = false, bool quoted = false) {
+                 RecordEnd end = RecordEnd::CrLf, std::size_t outputBuffer = 7, bool utf8 = false,
+                 bool quoted = false) {
   Settings settings;
   settings.quoted = quoted;
   for (const ItemDef& item : items) settings.table.entries[static_cast<std::size_t>(settings.table.count++)] = item;
@@ -34,7 +35,7 @@ Reversed reverse(const std::vector<ItemDef>& items, const std::string& input, st
   notices.openMemory(&r.notices, 0);
   errors.openMemory(&r.errors, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, lineFeedOnly, output, notices, utf8};
+  ReverseConversion conversion{reader, lines, end, output, notices, utf8};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   r.failed = static_cast<bool>(failed);
@@ -47,36 +48,42 @@ std::string message(const Message& m, std::initializer_list<FormatArg> args) { r
 struct ReverseCase {
   const char* name;
   std::vector<ItemDef> items;
-  bool lineFeedOnly;
+  RecordEnd end;
   std::string input, output;
   std::string notices = "";
   std::string errors = "";
 };
+constexpr RecordEnd kCrLf = RecordEnd::CrLf, kLf = RecordEnd::Lf, kNone = RecordEnd::None;
 const std::vector<ItemDef> kM2M2 = {{'M', 2}, {'M', 2}};
 const ReverseCase kReverseCases[] = {
-    {"records to lines", kM2M2, false, "a b \r\ncdef\r\n", "a,b\r\ncd,ef\r\n"},
-    {"no input, no lines", kM2M2, false, "", ""},
-    {"CR, LF and Ctrl-Z are record bytes like any other", {{'M', 1}}, false, "\x1a\r\n\r\r\n", "", "",
+    {"records to lines", kM2M2, kCrLf, "a b \r\ncdef\r\n", "a,b\r\ncd,ef\r\n"},
+    {"no input, no lines", kM2M2, kCrLf, "", ""},
+    {"CR, LF and Ctrl-Z are record bytes like any other", {{'M', 1}}, kCrLf, "\x1a\r\n\r\r\n", "", "",
      message(msg::kLineBreakInItem, {1, 1})},
-    {"a table without items gives empty lines", {}, false, "\r\n\r\n", "\r\n\r\n"},
-    {"--lf records", kM2M2, true, "a b \ncdef\n", "a,b\r\ncd,ef\r\n"},
-    {"the second record lacks its CR LF", kM2M2, false, "a b \r\ncdefgh\r\n", "a,b\r\n", "",
+    {"a table without items gives empty lines", {}, kCrLf, "\r\n\r\n", "\r\n\r\n"},
+    {"--lf records", kM2M2, kLf, "a b \ncdef\n", "a,b\r\ncd,ef\r\n"},
+    {"the second record lacks its CR LF", kM2M2, kCrLf, "a b \r\ncdefgh\r\n", "a,b\r\n", "",
      message(msg::kRecordEndNotCrLf, {2, 6})},
-    {"a record of the wrong length fails at once", kM2M2, false, "ab\r\ncd\r\n", "", "",
+    {"a record of the wrong length fails at once", kM2M2, kCrLf, "ab\r\ncd\r\n", "", "",
      message(msg::kRecordEndNotCrLf, {1, 0})},
-    {"LF alone without --lf", {{'M', 3}}, false, "ab \nc", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
-    {"--lf: a record that does not end in LF", {{'M', 4}}, true, "abcde", "", "",
+    {"LF alone without --lf", {{'M', 3}}, kCrLf, "ab \nc", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
+    {"--lf: a record that does not end in LF", {{'M', 4}}, kLf, "abcde", "", "",
      message(msg::kRecordEndNotLf, {1, 0})},
-    {"--lf: the CR of a CR LF is an item byte", {{'M', 3}}, true, "ab\r\n", "", "",
+    {"--lf: the CR of a CR LF is an item byte", {{'M', 3}}, kLf, "ab\r\n", "", "",
      message(msg::kLineBreakInItem, {1, 1})},
-    {"the input ends inside a record", kM2M2, false, "a b \r\ncd", "a,b\r\n", "",
+    {"the input ends inside a record", kM2M2, kCrLf, "a b \r\ncd", "a,b\r\n", "",
      message(msg::kRecordCutShort, {2, 6})},
-    {"the input ends one byte short", kM2M2, false, "a b \r", "", "", message(msg::kRecordCutShort, {1, 0})},
-    {"a trailing Ctrl-Z is a short record", kM2M2, false, "a b \r\n\x1a", "a,b\r\n", "",
+    {"the input ends one byte short", kM2M2, kCrLf, "a b \r", "", "", message(msg::kRecordCutShort, {1, 0})},
+    {"a trailing Ctrl-Z is a short record", kM2M2, kCrLf, "a b \r\n\x1a", "a,b\r\n", "",
      message(msg::kRecordCutShort, {2, 6})},
-    {"a bad byte stops before its record", kM2M2, false, "a b \r\nc,d \r\ne f \r\n", "a,b\r\n", "",
+    {"a bad byte stops before its record", kM2M2, kCrLf, "a b \r\nc,d \r\ne f \r\n", "a,b\r\n", "",
      message(msg::kDelimiterInItem, {2, 1})},
-    {"notices name record and item", {{'9', 2}, {'M', 1}}, false, "  a\r\n01b\r\n  c\r\n", ",a\r\n1,b\r\n,c\r\n",
+    {"--record-end none: records back to back", kM2M2, kNone, "a b cdefgh  ", "a,b\r\ncd,ef\r\ngh\r\n"},
+    {"--record-end none: CR and LF are item bytes", {{'M', 2}}, kNone, "ab\r\n", "ab\r\n", "",
+     message(msg::kLineBreakInItem, {2, 1})},
+    {"--record-end none: the input ends inside a record", kM2M2, kNone, "a b cde", "a,b\r\n", "",
+     message(msg::kRecordCutShort, {2, 4})},
+    {"notices name record and item", {{'9', 2}, {'M', 1}}, kCrLf, "  a\r\n01b\r\n  c\r\n", ",a\r\n1,b\r\n,c\r\n",
      message(msg::kBlankNumberNotice, {1, 1}) + message(msg::kBlankNumberNotice, {3, 1})},
 };
 
@@ -84,7 +91,7 @@ TEST(ReverseRecords, SameResultAtEveryBlockSize) {
   for (const ReverseCase& c : kReverseCases) {
     SCOPED_TRACE(c.name);
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      const Reversed r = reverse(c.items, c.input, size, c.lineFeedOnly, size % 3 == 0 ? 0 : size);
+      const Reversed r = reverse(c.items, c.input, size, c.end, size % 3 == 0 ? 0 : size);
       EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
       EXPECT_EQ(hex(c.notices), hex(r.notices)) << "block " << size;
       EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
@@ -200,7 +207,7 @@ TEST(ReverseRecords, Utf8LinesAtEveryBlockSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      const Reversed r = reverse(items, c.input, size, false, size % 3 == 0 ? 0 : size, true, c.quoted);
+      const Reversed r = reverse(items, c.input, size, RecordEnd::CrLf, size % 3 == 0 ? 0 : size, true, c.quoted);
       EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
       EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
       EXPECT_EQ(!c.errors.empty(), r.failed);

@@ -48,7 +48,7 @@ Result toLines(const Settings& settings, const std::string& records) {
   output.openMemory(&r.output, 4096);
   notices.openMemory(&r.notices, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, false, output, notices};
+  ReverseConversion conversion{reader, lines, RecordEnd::CrLf, output, notices};
   r.failed = static_cast<bool>(reverseRecords(conversion));
   output.close();
   return r;

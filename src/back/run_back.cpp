@@ -2,7 +2,10 @@
 
 #include "back/run_back.h"
 
+#include <memory>
+
 #include "back/back_command.h"
+#include "back/record_layouts.h"
 #include "back/reverse_conversion.h"
 #include "setup/item_table.h"
 
@@ -10,15 +13,34 @@ namespace tavrenso {
 
 namespace {
 
+// What set-up refuses of a definition whose records tavrenso-back cannot read: records too
+// long to hold, or records of no bytes with nothing after them (none would ever end).
+Finding checkRecords(const Settings& settings, RecordEnd end) {
+  const Layouts& layouts = settings.layouts;
+  const auto endLength = static_cast<std::int64_t>(recordEndLength(end));
+  const std::int64_t longest =
+      layouts.list.empty() ? recordLength(settings.table, endLength) : longestRecord(layouts, endLength);
+  if (longest > kMaxRecordLength) return {&msg::kRecordTooLong, 0, 0, static_cast<std::int64_t>(kMaxRecordLength)};
+  if (end == RecordEnd::None) {
+    bool empty = layouts.list.empty() && recordLength(settings.table, 0) == 0;
+    for (const Layout& layout : layouts.list) empty = empty || recordLength(layout.table, 0) == 0;
+    if (empty) return {&msg::kEmptyRecordWithoutEnd};
+  }
+  return {};
+}
+
 int convert(Run& run, const BackCommand& command, const Usage& usage) {
   if (const Finding failed = setUpRun(run, readCommandLine(command.words))) return endSetup(run, failed, usage);
-  if (recordLength(run.settings.table, command.lineFeedOnly ? 1 : kCrLfLength) > kMaxRecordLength) {
-    return endSetup(run, {&msg::kRecordTooLong, 0, 0, static_cast<std::int64_t>(kMaxRecordLength)}, usage);
+  if (const Finding refused = checkRecords(run.settings, command.recordEnd)) return endSetup(run, refused, usage);
+  std::unique_ptr<RecordLayouts> layouts;
+  if (!run.settings.layouts.list.empty()) {
+    layouts = std::make_unique<RecordLayouts>(run.settings, command.line, recordEndLength(command.recordEnd));
+    if (const Finding alike = layouts->ambiguity()) return endSetup(run, alike, usage);
   }
   run.files.input.keepEveryByte();
   LineMaker lines(run.settings, command.line);
-  ReverseConversion conversion{
-      run.files.input, lines, command.lineFeedOnly, run.files.output, run.standardOutput, command.utf8};
+  ReverseConversion conversion{run.files.input, lines,    command.recordEnd, run.files.output, run.standardOutput,
+                               command.utf8,    layouts.get()};
   if (command.byteOrderMark) {
     static constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
     run.files.output.writeText(kByteOrderMark, sizeof kByteOrderMark);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "textio/messages.h"
@@ -175,6 +176,151 @@ TEST(ItemTable, TellsTheListenerEveryLineWithItsNumber) {
   EXPECT_EQ(1, load(run, "#c\nM,3\n9," + std::string(1023, '1') + "\nz,-2", errors, &lines));
   EXPECT_EQ("1#:-1:X0 2:0:M3 3:1:9-954437177 3:2:10 4:3:z-2 ", lines.log);
   EXPECT_EQ(formatted(msg::kBadItemType.sjis, {3}), errors);
+}
+
+// Several layouts: what each [NAME] line starts, and every way such a definition is refused,
+// with the definition line its message names.
+struct DefinitionCase {
+  const char* text;
+  const Message* error;  // nullptr: it loads
+  std::int32_t line;     // the error's definition line (0: today's bad type, which names none)
+};
+const DefinitionCase kDefinitionCases[] = {
+    {"[1]\r\n9,2\r\nm,3\r\n[*]\nM,1\n# [x]\n[8]\n9,6 =count 1\n9,12\t=sum  1.1 \r\n", nullptr, 0},
+    {"M,1 =count X\nZ,2 =sum\n", nullptr, 0},  // outside layouts the text after a width is ignored
+    {"[A]\n9,3 # =count B\n", nullptr, 0},
+    {"M,1\n#\n[A]\nM,1\n", &msg::kItemBeforeLayout, 1},
+    {"#c\n[A]\n[B]\nM,1\n", &msg::kLayoutWithoutItems, 2},
+    {"[A]\nM,1\n[B]\n", &msg::kLayoutWithoutItems, 3},
+    {"[A]\nM,1\n[A]\nM,2\n", &msg::kLayoutNameTwice, 3},
+    {"[A]\nM,1\n[B]\n9,3 =count C\n", &msg::kComputedUnknownLayout, 4},
+    {"[A]\n9,3 =count A\n", &msg::kComputedOwnLayout, 2},
+    {"[A]\nM,1\n[B]\nM,3 =count A\n", &msg::kComputedNotNumber, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A.2\n", &msg::kSummedItemOutOfRange, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A.0\n", &msg::kSummedItemOutOfRange, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A.99999999999\n", &msg::kSummedItemOutOfRange, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A.1\n", &msg::kSummedNotNumber, 4},
+    {"[A]\nM,1\n[B]\n9,3 =cnt A\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3 =count\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3 =countA\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3 =sum A.x\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3 =count ABCDEFGHIJKLMNOPQ\n", &msg::kComputedSyntax, 4},
+    {"[A]\nM,1\n[B]\n9,3=count A\n", nullptr, 0},  // glued to the width, still read
+    {"[A]\nM,1\nq,2\n", &msg::kBadItemType, 3},
+    {"[A]\nM,1\n\n", &msg::kBadItemType, 3},  // an empty line is an item line, as everywhere
+    // Not layout lines: today's bad type.
+    {"[ABCDEFGHIJKLMNOPQ]\nM,1\n", &msg::kBadItemType, 0},
+    {"[]\nM,1\n", &msg::kBadItemType, 0},
+    {"[A] \nM,1\n", &msg::kBadItemType, 0},
+    {"[A]x\nM,1\n", &msg::kBadItemType, 0},
+};
+
+TEST(ItemTable, LoadsLayoutsAndRefusesWhatCannotStandInThem) {
+  for (const DefinitionCase& c : kDefinitionCases) {
+    SCOPED_TRACE(c.text);
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(c.text), std::strlen(c.text), 5);
+    ItemTable table;
+    Layouts layouts;
+    const Finding found = loadDefinition(reader, table, layouts);
+    EXPECT_EQ(c.error, found.message);
+    EXPECT_EQ(c.line, found.line);
+  }
+}
+
+TEST(ItemTable, ALayoutHoldsItsItemsAndComputedItems) {
+  const std::string text = "[1]\r\n9,2\r\nm,3\r\n[*]\nM,1\n[8]\n9,6 =count 1\n9,12\t=sum  1.1 \r\n9,3 =count *\n";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 7);
+  ItemTable table;
+  Layouts layouts;
+  ASSERT_FALSE(loadDefinition(reader, table, layouts));
+  EXPECT_EQ(0, table.count);
+  ASSERT_EQ(3U, layouts.list.size());
+  EXPECT_EQ(1, layouts.fallback);
+  EXPECT_EQ("1", layouts.list[0].name);
+  EXPECT_EQ(1, layouts.list[0].line);
+  EXPECT_EQ(2, layouts.list[0].table.count);
+  EXPECT_EQ('M', layouts.list[0].table.entries[1].type);
+  EXPECT_EQ(3, layouts.list[0].table.entries[1].width);
+  EXPECT_EQ("*", layouts.list[1].name);
+  const Layout& trailer = layouts.list[2];
+  EXPECT_EQ(6, trailer.line);
+  EXPECT_EQ(3, trailer.table.count);
+  ASSERT_EQ(3U, trailer.computed.size());
+  EXPECT_EQ(ComputedItem::Kind::Count, trailer.computed[0].kind);
+  EXPECT_EQ(0, trailer.computed[0].item);
+  EXPECT_EQ(0, trailer.computed[0].source);
+  EXPECT_EQ(ComputedItem::Kind::Sum, trailer.computed[1].kind);
+  EXPECT_EQ(1, trailer.computed[1].item);
+  EXPECT_EQ(0, trailer.computed[1].source);
+  EXPECT_EQ(0, trailer.computed[1].sourceItem);
+  EXPECT_EQ(1, trailer.computed[2].source);  // [*] counts as any layout does
+}
+
+// With a listener the load reads on: every line is heard with its layout, every error too.
+TEST(ItemTable, TellsTheListenerEveryLayoutLineAndEveryError) {
+  struct Lines final : DefinitionListener {
+    std::string log;
+    void line(const DefinitionLine& l) override {
+      log += std::to_string(l.number) + ":" + std::to_string(l.layout) + (l.layoutLine ? "[]" : "") + ":" +
+             std::to_string(l.index);
+      if (l.computed.present) {
+        log += (l.computed.kind == ComputedItem::Kind::Sum ? "=sum " : "=count ") + std::string(l.computed.name) +
+               "." + std::string(l.computed.number);
+      }
+      log += " ";
+    }
+    void error(const Finding& f) override { log += "E" + std::to_string(f.line) + " "; }
+  } lines;
+  const std::string text = "M,1\n[A]\n9,1 =sum B.1\n[A]\n[B]\n9,2 =count A\n9,2 =count C\n";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 7);
+  ItemTable table;
+  Layouts layouts;
+  const Finding found = loadDefinition(reader, table, layouts, &lines);
+  EXPECT_EQ(&msg::kItemBeforeLayout, found.message);
+  EXPECT_EQ("1:-1:0 E1 2:0[]:-1 3:0:0=sum B.1 E4 4:1[]:-1 E4 5:2[]:-1 6:2:0=count A. 7:2:1=count C. E7 ",
+            lines.log);
+}
+
+// Without a [NAME] line the load is loadItemTable's, finding for finding.
+TEST(ItemTable, ADefinitionWithoutLayoutsLoadsAsBefore) {
+  for (const std::string& text : {std::string("M,1\nX,2\n\n?,3\n"), repeat("?,1\n", 256) + "\n[A]\n",
+                                  std::string("m,4\n9,3 =count A\n"), std::string("")}) {
+    TextReader before;
+    before.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 7);
+    TextReader now;
+    now.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 7);
+    ItemTable old;
+    ItemTable table;
+    Layouts layouts;
+    const Finding expected = loadItemTable(before, old, nullptr);
+    const Finding found = loadDefinition(now, table, layouts);
+    EXPECT_EQ(expected.message, found.message);
+    EXPECT_EQ(expected.line, found.line);
+    EXPECT_EQ(expected.item, found.item);
+    EXPECT_EQ(old.count, table.count);
+    for (int i = 0; i < old.count; ++i) {
+      EXPECT_EQ(old.entries[static_cast<std::size_t>(i)].type, table.entries[static_cast<std::size_t>(i)].type);
+      EXPECT_EQ(old.entries[static_cast<std::size_t>(i)].width, table.entries[static_cast<std::size_t>(i)].width);
+    }
+    EXPECT_TRUE(layouts.list.empty());
+  }
+}
+
+TEST(ItemTable, RefusesA257thItemOfALayout) {
+  const std::string text = "[A]\n" + repeat("M,1\n", 257) + "[B]\nM,1\n";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 7);
+  ItemTable table;
+  Layouts layouts;
+  const Finding found = loadDefinition(reader, table, layouts);
+  EXPECT_EQ(&msg::kTooManyItems, found.message);
+  EXPECT_EQ(258, found.line);
+  ASSERT_EQ(2U, layouts.list.size());
+  EXPECT_EQ(256, layouts.list[0].table.count);
 }
 
 }  // namespace

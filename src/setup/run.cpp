@@ -21,7 +21,7 @@ Finding setUpRun(Run& run, const CommandLine& line, DefinitionListener* listener
   run.settings = line.options;
   if (const Finding failed = openRunFiles(line, run.files)) return failed;
   emptyOutput(run.files);
-  const Finding loaded = loadItemTable(run.files.definition, run.settings.table, listener);
+  const Finding loaded = loadDefinition(run.files.definition, run.settings.table, run.settings.layouts, listener);
   run.files.definition.close();
   return loaded;
 }

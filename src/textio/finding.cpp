@@ -34,11 +34,11 @@ void writeBytes(char* to, std::int64_t number) {
 }  // namespace
 
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
-                        std::int64_t number, const char* name) {
+                        std::int64_t number, const char* name, const char* text, const char* given) {
   char numberText[16];  // U+10FFFF, or four bytes with their spaces
-  FormatArg args[3] = {0, 0, 0};
+  FormatArg args[4] = {0, 0, 0, 0};
   int count = 0;
-  for (const char* field = message.fields; *field != 0 && count < 3; ++field) {
+  for (const char* field = message.fields; *field != 0 && count < 4; ++field) {
     switch (*field) {
       case 'l': args[count++] = line; break;
       case 'i': args[count++] = item; break;
@@ -51,6 +51,8 @@ void writeMessageFields(TextWriter& out, const Message& message, std::int64_t li
         writeBytes(numberText, number);
         args[count++] = static_cast<const char*>(numberText);
         break;
+      case 't': args[count++] = text == nullptr ? "" : text; break;
+      case 'g': args[count++] = given == nullptr ? "" : given; break;
       default: args[count++] = name == nullptr ? "" : name; break;
     }
   }
@@ -58,7 +60,8 @@ void writeMessageFields(TextWriter& out, const Message& message, std::int64_t li
     case 0: out.writeMessage(message); break;
     case 1: out.writeMessage(message, {args[0]}); break;
     case 2: out.writeMessage(message, {args[0], args[1]}); break;
-    default: out.writeMessage(message, {args[0], args[1], args[2]}); break;
+    case 3: out.writeMessage(message, {args[0], args[1], args[2]}); break;
+    default: out.writeMessage(message, {args[0], args[1], args[2], args[3]}); break;
   }
 }
 

@@ -20,6 +20,8 @@ struct Finding {
   std::int32_t item = 0;             // 1-based item number
   std::int64_t number = 0;           // the message's other number: a limit, a count, an offset
   const char* name = nullptr;        // the file the message names
+  const char* text = nullptr;        // a text the message shows: a field, a computed value
+  const char* given = nullptr;       // a second one: the value given beside a computed one
 
   explicit operator bool() const { return message != nullptr; }
 };
@@ -32,12 +34,15 @@ constexpr std::int64_t bytesAsNumber(const unsigned char* bytes, std::size_t cou
 }
 
 // Writes a message with its placeholders filled as its fields say: l line, i item, n number,
-// s name, c the number as a code point ("U+1F600"), b the number as bytes ("E3 81").
+// s name, c the number as a code point ("U+1F600"), b the number as bytes ("E3 81"), t text,
+// g given.
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
-                        std::int64_t number, const char* name);
+                        std::int64_t number, const char* name, const char* text = nullptr,
+                        const char* given = nullptr);
 
 inline void writeFinding(TextWriter& out, const Finding& finding) {
-  writeMessageFields(out, *finding.message, finding.line, finding.item, finding.number, finding.name);
+  writeMessageFields(out, *finding.message, finding.line, finding.item, finding.number, finding.name, finding.text,
+                     finding.given);
 }
 
 }  // namespace tavrenso
