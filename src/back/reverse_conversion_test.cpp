@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "back/record_layouts.h"
 #include "codepage/cp932.h"
+#include "setup/item_table.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -209,6 +211,96 @@ TEST(ReverseRecords, Utf8LinesAtEveryBlockSize) {
     for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
       const Reversed r = reverse(items, c.input, size, RecordEnd::CrLf, size % 3 == 0 ? 0 : size, true, c.quoted);
       EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
+      EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
+      EXPECT_EQ(!c.errors.empty(), r.failed);
+    }
+  }
+}
+
+// With layouts: the same at every block size, each record's layout told by its first bytes.
+struct LayoutCase {
+  const char* name;
+  std::string definition;
+  RecordEnd end;
+  std::string input, output;
+  std::string notices = "";
+  std::string errors = "";
+  bool quoted = false;
+  bool utf8 = false;
+};
+// A header, data and a trailer of 6 bytes, 9 bytes and 8 bytes before their record ends.
+const char kGroups[] = "[H]\nM,1\nM,5\n[D]\nM,1\n9,4\nM,4\n[T]\nM,1\n9,3 =count D\n9,4 =sum D.2\n";
+const LayoutCase kLayoutCases[] = {
+    {"header, data and trailer with CR LF", kGroups, kCrLf, "H0101 \r\nD0012ab  \r\nD0100c   \r\nT0020112\r\n",
+     "H,0101\r\nD,12,ab\r\nD,100,c\r\nT,2,112\r\n"},
+    {"with LF", kGroups, kLf, "H0101 \nD0012ab  \nT0010012\n", "H,0101\r\nD,12,ab\r\nT,1,12\r\n"},
+    {"with nothing between records", kGroups, kNone, "H0101 D0012ab  D0100c   T0020112",
+     "H,0101\r\nD,12,ab\r\nD,100,c\r\nT,2,112\r\n"},
+    {"two groups", kGroups, kNone, "H1    D0001    T0010001H2    T0000000", "H,1\r\nD,1\r\nT,1,1\r\nH,2\r\nT,0,0\r\n"},
+    {"a record that starts as no layout", kGroups, kNone, "H0101 X0012ab  ", "H,0101\r\n", "",
+     message(msg::kNoLayoutForRecord, {2, 6})},
+    {"the first record starts as no layout", kGroups, kCrLf, "d0012ab  \r\n", "", "",
+     message(msg::kNoLayoutForRecord, {1, 0})},
+    {"a Ctrl-Z after the last record starts as no layout", kGroups, kCrLf, "H0101 \r\n\x1a", "H,0101\r\n", "",
+     message(msg::kNoLayoutForRecord, {2, 8})},
+    {"a record of the wrong length misses its CR LF", kGroups, kCrLf, "H0101 \r\nD0012\r\nT0010012\r\n",
+     "H,0101\r\n", "", message(msg::kRecordEndNotCrLf, {2, 8})},
+    {"the input ends inside a record", kGroups, kNone, "H0101 D0012a", "H,0101\r\n", "",
+     message(msg::kRecordCutShort, {2, 6})},
+    {"the input ends inside a first item", "[HD]\nM,2\nM,1\n[DT]\nM,2\n", kNone, "HDxH", "HD,x\r\n", "",
+     message(msg::kRecordCutShort, {2, 3})},
+    {"[*] takes a record of no named form", "[1]\n9,2\nM,2\n[*]\nM,3\nM,1\n", kCrLf, "01ab\r\nxyzw\r\n02cd\r\n",
+     "1,ab\r\nxyz,w\r\n02c,d\r\n"},
+    {"[*] whole where the data could start a named record", "[12]\nM,2\nM,1\n[*]\nM,1\n", kNone, "12x1",
+     "12,x\r\n1\r\n"},
+    // tavrenso takes the line by its first field: the name, whatever the first item keeps of it
+    {"the name, not the first item's bytes", "[007]\n9,4\nM,1\n[ABC]\nM,2\nM,1\n", kCrLf,
+     "0007a\r\nABb\r\n", "007,a\r\nABC,b\r\n"},
+    {"-q quotes the name and doubles its quotes", "[a\"b]\nM,3\nM,2\n", kCrLf, "a\"bxy\r\n", "\"a\"\"b\",\"xy\"\r\n",
+     "", "", true},
+    {"-q keeps the delimiter of a name", "[a,b]\nM,3\nM,2\n", kCrLf, "a,bxy\r\n", "\"a,b\",\"xy\"\r\n", "", "",
+     true},
+    {"a name holding the delimiter without -q", "[a,b]\nM,3\nM,2\n", kCrLf, "a,bxy\r\n", "", "",
+     message(msg::kDelimiterInItem, {1, 1})},
+    {"a 9 of spaces is told with its record", kGroups, kCrLf, "D    ab  \r\nD0001    \r\n", "D,,ab\r\nD,1\r\n",
+     message(msg::kBlankNumberNotice, {1, 2})},
+    // ｱ (B1) and あ (82 A0): the lines in UTF-8
+    {"UTF-8 lines of layouts", "[\xb1]\nX,1\nN,2\n[B]\nM,1\nM,1\n", kNone, "\xb1\x82\xa0" "Bb",
+     "\xef\xbd\xb1,\xe3\x81\x82\r\nB,b\r\n", "", "", false, true},
+};
+
+Reversed reverseLayouts(const LayoutCase& c, std::size_t blockSize) {
+  Settings settings;
+  settings.quoted = c.quoted;
+  TextReader definition;
+  definition.openMemory(reinterpret_cast<const unsigned char*>(c.definition.data()), c.definition.size(), 64);
+  EXPECT_FALSE(loadDefinition(definition, settings.table, settings.layouts));
+  RecordLayouts layouts(settings, {}, recordEndLength(c.end));
+  EXPECT_FALSE(layouts.ambiguity());
+  Reversed r{};
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), blockSize);
+  reader.keepEveryByte();
+  TextWriter output, notices, errors;
+  output.openMemory(&r.output, blockSize % 3 == 0 ? 0 : blockSize);
+  notices.openMemory(&r.notices, 0);
+  errors.openMemory(&r.errors, 0);
+  LineMaker lines(settings, {});
+  ReverseConversion conversion{reader, lines, c.end, output, notices, c.utf8, &layouts};
+  const Finding failed = reverseRecords(conversion);
+  if (failed) writeFinding(errors, failed);
+  r.failed = static_cast<bool>(failed);
+  output.close();
+  return r;
+}
+
+TEST(ReverseRecords, LayoutsAtEveryBlockSize) {
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+      const Reversed r = reverseLayouts(c, size);
+      EXPECT_EQ(hex(c.output), hex(r.output)) << "block " << size;
+      EXPECT_EQ(hex(c.notices), hex(r.notices)) << "block " << size;
       EXPECT_EQ(hex(c.errors), hex(r.errors)) << "block " << size;
       EXPECT_EQ(!c.errors.empty(), r.failed);
     }

@@ -8,8 +8,10 @@
 
 #include "convert/record_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "convert/byte_search.h"
 #include "convert/item_writers.h"
@@ -51,14 +53,145 @@ struct Stopped {
   Finding finding;
 };
 
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Adds the decimal number text[0..n) (most significant digit first) to digits (least first).
+void addDigits(std::string& digits, const unsigned char* text, std::size_t n) {
+  while (n > 0 && *text == '0') ++text, --n;
+  if (digits.size() < n) digits.resize(n, '0');
+  int carry = 0;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const int d = (digits[i] - '0') + (text[n - 1 - i] - '0') + carry;
+    digits[i] = static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  for (; carry != 0 && i < digits.size(); ++i) {
+    const int d = (digits[i] - '0') + carry;
+    digits[i] = static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  if (carry != 0) digits.push_back('1');
+}
+
+void addTotal(RunningTotal& to, const RunningTotal& from) {
+  to.count += from.count;
+  if (from.digits.empty()) return;
+  std::string text(from.digits.rbegin(), from.digits.rend());
+  addDigits(to.digits, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// A total's value as written: decimal digits, most significant first, "0" for zero.
+void totalText(const RunningTotal& total, bool sum, std::string& text) {
+  text.clear();
+  if (!sum) {
+    std::uint64_t n = total.count;
+    do {
+      text.push_back(static_cast<char>('0' + n % 10));
+      n /= 10;
+    } while (n != 0);
+  } else {
+    std::size_t n = total.digits.size();
+    while (n > 0 && total.digits[n - 1] == '0') --n;
+    text.assign(total.digits.rend() - static_cast<std::ptrdiff_t>(n), total.digits.rend());
+    if (text.empty()) text = "0";
+    return;
+  }
+  std::reverse(text.begin(), text.end());
+}
+
+bool isBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// Whether a computed item's field agrees with its value: empty or blanks, or the same number
+// with any leading zeros and blanks around it.
+bool givenAgrees(std::string_view value, const unsigned char* given, std::size_t length) {
+  std::size_t begin = 0;
+  std::size_t end = length;
+  while (begin < end && isBlankByte(given[begin])) ++begin;
+  while (end > begin && isBlankByte(given[end - 1])) --end;
+  if (begin == end) return true;
+  while (begin + 1 < end && given[begin] == '0') ++begin;
+  if (end - begin != value.size()) return false;
+  return std::memcmp(given + begin, value.data(), value.size()) == 0;
+}
+
+// The digits a value needs: none for zero.
+std::size_t significantDigits(std::string_view value) { return value == "0" ? 0 : value.size(); }
+
+// Every layout's items as the scanner needs them, and where each computed item's total and
+// each summed item's totals stand.
+struct LayoutPlan {
+  enum : std::uint8_t { kComputed = 1, kSummed = 2 };
+  struct Entry {
+    const ItemTable* table;
+    std::size_t itemsAt;  // its items' rows in items, special and computedTotal
+    int totalsBegin;      // its computed items' totals, in item order
+    int totalsEnd;
+    std::vector<int> counting;  // the totals that count its records
+  };
+  std::vector<Entry> layouts;
+  std::vector<ShortItem> items;          // not short for a computed or summed item
+  std::vector<std::uint8_t> special;     // kComputed, kSummed
+  std::vector<int> computedTotal;        // a computed item's total
+  std::vector<std::vector<int>> summing;  // a summed item's totals that add it
+  std::vector<bool> sums;                // per total: a sum, not a count
+  std::vector<std::int32_t> widths;      // per total: its item's width
+  std::vector<std::size_t> itemOfTotal;  // per total: its row
+  int fallback = -1;
+
+  LayoutPlan(const Layouts& definition, bool upperCase) {
+    fallback = definition.fallback;
+    int totals = 0;
+    for (const Layout& layout : definition.list) {
+      Entry entry{&layout.table, items.size(), totals, totals + static_cast<int>(layout.computed.size()), {}};
+      totals = entry.totalsEnd;
+      layouts.push_back(entry);
+      for (int i = 0; i < layout.table.count; ++i) items.push_back(ShortItem::of(layout.table.entries[static_cast<std::size_t>(i)], upperCase));
+    }
+    special.assign(items.size(), 0);
+    computedTotal.assign(items.size(), -1);
+    summing.resize(items.size());
+    sums.assign(static_cast<std::size_t>(totals), false);
+    widths.assign(static_cast<std::size_t>(totals), 0);
+    itemOfTotal.assign(static_cast<std::size_t>(totals), 0);
+    for (std::size_t l = 0; l < definition.list.size(); ++l) {
+      const Layout& layout = definition.list[l];
+      for (std::size_t j = 0; j < layout.computed.size(); ++j) {
+        const ComputedItem& computed = layout.computed[j];
+        const int total = layouts[l].totalsBegin + static_cast<int>(j);
+        const std::size_t row = layouts[l].itemsAt + static_cast<std::size_t>(computed.item);
+        special[row] |= kComputed;
+        computedTotal[row] = total;
+        items[row] = {};
+        sums[static_cast<std::size_t>(total)] = computed.kind == ComputedItem::Kind::Sum;
+        widths[static_cast<std::size_t>(total)] = layout.table.entries[static_cast<std::size_t>(computed.item)].width;
+        itemOfTotal[static_cast<std::size_t>(total)] = row;
+        Entry& source = layouts[static_cast<std::size_t>(computed.source)];
+        if (computed.kind == ComputedItem::Kind::Count) {
+          source.counting.push_back(total);
+        } else {
+          const std::size_t summed = source.itemsAt + static_cast<std::size_t>(computed.sourceItem);
+          special[summed] |= kSummed;
+          summing[summed].push_back(total);
+          items[summed] = {};
+        }
+      }
+    }
+  }
+  std::size_t totalCount() const { return sums.size(); }
+};
+
 // Observed: an observer hears every field, record end and error, and an error skips the
 // rest of its line instead of ending the scan. Compiled apart, so that a conversion without
-// an observer carries none of it.
-template <bool Observed>
+// an observer carries none of it. Layered: the definition has layouts, and each line's first
+// field picks the table its items are written by; compiled apart too, so that a definition
+// without them pays nothing for them.
+template <bool Observed, bool Layered>
 class RecordScanner {
  public:
-  RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer)
-      : table_(settings.table),
+  RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer, LayoutTotals& totals,
+                FindingTexts& kept)
+      : table_(&settings.table),
         sink_(sink),
         observer_(observer),
         delimiter_(settings.delimiter),
@@ -70,8 +203,23 @@ class RecordScanner {
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
         fieldStops_(delimiter_, quoteMode_),
-        count_(settings.table.count) {
-    for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_.entries[i], upperCase_);
+        count_(settings.table.count),
+        recordEnd_(settings.longOptions.recordEnd),
+        kept_(kept) {
+    if constexpr (!Layered) {
+      for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
+    } else {
+      plan_ = std::make_unique<LayoutPlan>(settings.layouts, upperCase_);
+      layoutList_ = &settings.layouts.list;
+      totals_ = &totals;
+      const std::size_t n = plan_->totalCount();
+      if (totals.totals.size() != n) totals.totals.assign(n, {});
+      if (totals.deferred) totals.reset.assign(n, 0);
+      values_.resize(n);
+      pending_.assign(n, 0);
+      deltas_.resize(n);
+      useLayout(0);  // until the first line picks its own
+    }
   }
 
   // Consumes one block of delivered bytes.
@@ -109,9 +257,9 @@ class RecordScanner {
     // which would make the compiler reload each of them per field. The output cursor is a
     // local too, handed back to the writer around every call that writes.
     TextWriter& out = sink_.output;
-    const ShortItem* items = shortItems_.data();
+    const ShortItem* items = Layered ? items_ : shortItems_.data();
     const unsigned char delimiter = delimiter_;
-    const int count = count_;
+    int count = count_;  // Layered: the line's layout's, once its first field has picked it
     int index = itemIndex_;
     unsigned char* to = out.cursor();
     unsigned char* const toLimit = out.limit();
@@ -176,12 +324,32 @@ class RecordScanner {
         stops.others &= stops.all;
       }
       if (length > kMaxFieldLength) return leave(p);
+      if constexpr (Layered) {
+        if (index == 0) {
+          if (!pickLayout(field, length)) {
+            p = stop + 1;
+            leave(p);
+            failNoLayout(field, length, c == '\n');
+            if (Observed && skipping_) return p;
+            index = itemIndex_;
+            to = out.cursor();
+            continue;
+          }
+          items = items_;
+          count = count_;
+        }
+      }
       if constexpr (Observed) observer_->field(sink_.lineNumber, index, field, length);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        if (!writeItem(table_.entries[static_cast<std::size_t>(index)], index, upperCase_, field, length, false,
-                       sink_)) {
+        if (Layered && special_[index] != 0) {
+          if (!writeSpecial(index, field, length, false, false)) {
+            itemIndex_ = index;
+            return p;  // only an observed scan comes back, and it skips the line from here
+          }
+        } else if (!writeItem(table_->entries[static_cast<std::size_t>(index)], index, upperCase_, field, length,
+                              false, sink_)) {
           itemIndex_ = index;
           return failInvalidType(p);
         }
@@ -305,9 +473,17 @@ class RecordScanner {
     }
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
+    if constexpr (Layered) {
+      if (itemIndex_ == 0 && !pickLayout(field_.data(), length)) {
+        failNoLayout(field_.data(), length, c == '\n');
+        return;
+      }
+    }
     if constexpr (Observed) observer_->field(sink_.lineNumber, itemIndex_, field_.data(), length);
-    if (!writeItem(table_.entries[static_cast<std::size_t>(itemIndex_)], itemIndex_, upperCase_, field_.data(), length,
-                   true, sink_)) {
+    if (Layered && special_[itemIndex_] != 0) {
+      if (!writeSpecial(itemIndex_, field_.data(), length, true, c == '\n')) return;
+    } else if (!writeItem(table_->entries[static_cast<std::size_t>(itemIndex_)], itemIndex_, upperCase_, field_.data(),
+                          length, true, sink_)) {
       fail({&msg::kItemTypeInvalid}, c == '\n');
       return;
     }
@@ -326,12 +502,19 @@ class RecordScanner {
 
   void endRecord() {
     for (int i = itemIndex_ + 1; i < count_; ++i) {
-      if (!writeBlankItem(table_.entries[static_cast<std::size_t>(i)], sink_.output)) {
+      if (Layered && special_[i] != 0) {
+        if (!writeSpecial(i, nullptr, 0, false, true)) return;
+      } else if (!writeBlankItem(table_->entries[static_cast<std::size_t>(i)], sink_.output)) {
         fail({&msg::kBlankItemTypeInvalid}, true);
         return;
       }
     }
-    sink_.output.writeByte('\n');
+    if (recordEnd_ == RecordEnd::CrLf) {
+      sink_.output.writeByte('\n');  // stored as CR LF
+    } else if (recordEnd_ == RecordEnd::Lf) {
+      static constexpr unsigned char kLineFeed = '\n';
+      sink_.output.writeText(&kLineFeed, 1);  // the byte itself, past the line end's translation
+    }
     if constexpr (Observed) observer_->recordEnd(sink_.lineNumber, itemIndex_ + 1, quoteOpen_, !completing_);
     nextLine();
   }
@@ -346,6 +529,140 @@ class RecordScanner {
     quoteOpen_ = false;
   }
 
+  // The items of layout l from here on.
+  void useLayout(std::size_t l) {
+    const LayoutPlan::Entry& entry = plan_->layouts[l];
+    table_ = entry.table;
+    count_ = entry.table->count;
+    itemsAt_ = entry.itemsAt;
+    items_ = plan_->items.data() + entry.itemsAt;
+    special_ = plan_->special.data() + entry.itemsAt;
+  }
+
+  // The line's first field names its layout, or the fallback takes it; false: none does. A
+  // layout's computed values are fixed here, before its record adds to any total: they count
+  // the records since the last one of their own layout, which starts their totals anew.
+  bool pickLayout(const unsigned char* field, std::size_t length) {
+    const std::vector<Layout>& list = *layoutList_;
+    int picked = plan_->fallback;
+    for (std::size_t l = 0; l < list.size(); ++l) {
+      const std::string& name = list[l].name;
+      if (name.size() == length && std::memcmp(name.data(), field, length) == 0) {
+        picked = static_cast<int>(l);
+        break;
+      }
+    }
+    if constexpr (Observed) observer_->layout(sink_.lineNumber, picked);
+    if (picked < 0) return false;
+    const auto l = static_cast<std::size_t>(picked);
+    useLayout(l);
+    const LayoutPlan::Entry& entry = plan_->layouts[l];
+    for (int t = entry.totalsBegin; t < entry.totalsEnd; ++t) {
+      const auto at = static_cast<std::size_t>(t);
+      RunningTotal& total = totals_->totals[at];
+      if (totals_->deferred && totals_->reset[at] == 0) {
+        pending_[at] = 1;
+        deltas_[at] = total;
+        totals_->reset[at] = 1;
+      } else {
+        pending_[at] = 0;
+        totalText(total, plan_->sums[at], values_[at]);
+      }
+      total.count = 0;
+      total.digits.clear();
+    }
+    for (const int t : entry.counting) ++totals_->totals[static_cast<std::size_t>(t)].count;
+    return true;
+  }
+
+  [[gnu::noinline, gnu::cold]] void failNoLayout(const unsigned char* field, std::size_t length, bool atLineEnd) {
+    errorText_.assign(reinterpret_cast<const char*>(field), length);
+    fail({&msg::kNoLayoutForLine, sink_.lineNumber, 0, 0, nullptr, errorText_.c_str()}, atLineEnd);
+  }
+
+  // A computed item, or one that a sum adds up, of the line's layout: field nullptr when the
+  // line ended before it. False: the error has been met.
+  bool writeSpecial(int index, unsigned char* field, std::size_t length, bool mayHoldNul, bool atLineEnd) {
+    const std::size_t row = itemsAt_ + static_cast<std::size_t>(index);
+    const ItemDef& item = table_->entries[static_cast<std::size_t>(index)];
+    const std::string* value = nullptr;
+    if ((plan_->special[row] & LayoutPlan::kComputed) != 0) {
+      const auto total = static_cast<std::size_t>(plan_->computedTotal[row]);
+      if (pending_[total] != 0) {
+        writePatch(index, total, field, length, item.width);
+        if (!plan_->summing[row].empty()) totals_->gaveUp = true;
+        return true;
+      }
+      value = &values_[total];
+      const std::string_view given = field == nullptr ? std::string_view{}
+                                                      : std::string_view{reinterpret_cast<const char*>(field), length};
+      if constexpr (Observed) observer_->computed(sink_.lineNumber, index, *value, given);
+      if (!givenAgrees(*value, field, length)) {
+        errorGiven_.assign(given);
+        fail({&msg::kComputedMismatch, sink_.lineNumber, index + 1, 0, nullptr, value->c_str(), errorGiven_.c_str()},
+             atLineEnd);
+        return false;
+      }
+      const std::int64_t room = item.width > 0 ? item.width : 0;
+      if (static_cast<std::int64_t>(significantDigits(*value)) > room) {
+        fail({&msg::kComputedTooWide, sink_.lineNumber, index + 1, item.width, nullptr, value->c_str()}, atLineEnd);
+        return false;
+      }
+      if (room > 0) {
+        sink_.output.writeRun('0', room - static_cast<std::int64_t>(value->size()));
+        sink_.output.writeText(reinterpret_cast<const unsigned char*>(value->data()), value->size());
+      }
+    }
+    if ((plan_->special[row] & LayoutPlan::kSummed) == 0) return true;
+    // The bytes a sum adds are the item as written: a value written above, or the field cut to
+    // the width behind its zeros (the blank form of a missing one is spaces).
+    const unsigned char* digits = value == nullptr ? field : reinterpret_cast<const unsigned char*>(value->data());
+    std::size_t n = value != nullptr ? value->size() : 0;
+    if (value == nullptr && item.width > 0) {
+      if (field == nullptr) {
+        n = 1;  // spaces
+        digits = reinterpret_cast<const unsigned char*>(" ");
+      } else {
+        const std::size_t text = mayHoldNul ? std::find(field, field + length, 0) - field : length;
+        n = std::min(text, static_cast<std::size_t>(item.width));
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!isDigit(digits[i])) {
+          fail({&msg::kSummedNotDigits, sink_.lineNumber, index + 1}, atLineEnd);
+          return false;
+        }
+      }
+    }
+    for (const int t : plan_->summing[row]) addDigits(totals_->totals[static_cast<std::size_t>(t)].digits, digits, n);
+    if (value != nullptr || field == nullptr) {
+      if (value == nullptr && !writeBlankItem(item, sink_.output)) {
+        fail({&msg::kBlankItemTypeInvalid}, atLineEnd);
+        return false;
+      }
+      return true;
+    }
+    if (!writeItem(item, index, upperCase_, field, length, mayHoldNul, sink_)) {
+      fail({&msg::kItemTypeInvalid}, atLineEnd);
+      return false;
+    }
+    return true;
+  }
+
+  // Deferred: the value depends on the totals before the chunk. Zeros hold its place; the
+  // writer fills and checks them.
+  void writePatch(int index, std::size_t total, const unsigned char* field, std::size_t length, std::int32_t width) {
+    ComputedPatch& patch = totals_->patches.emplace_back();
+    patch.offset = sink_.output.position();
+    patch.line = sink_.lineNumber;
+    patch.item = index;
+    patch.total = static_cast<int>(total);
+    patch.sum = plan_->sums[total];
+    patch.width = width;
+    patch.delta = deltas_[total];
+    if (field != nullptr) patch.given.assign(reinterpret_cast<const char*>(field), length);
+    if (width > 0) sink_.output.writeRun('0', width);
+  }
+
   void failTooLong(const Message& message, bool atLineEnd) {
     fail({&message, sink_.lineNumber, itemIndex_ + 1, static_cast<std::int32_t>(kMaxFieldLength)}, atLineEnd);
   }
@@ -358,7 +675,7 @@ class RecordScanner {
       throw Stopped{finding};
     } else {
       observer_->error(finding);
-      if (!first_) first_ = finding;
+      if (!first_) first_ = keepTexts(finding, kept_);
       // With --cell-breaks the skip must know whether it starts inside quotes, where a line
       // feed does not end the record. A failure inside a field stands in Quoted or at a byte
       // that leads back to it (a doubled quote, a byte after a quote).
@@ -391,7 +708,7 @@ class RecordScanner {
     return lineFeed + 1;
   }
 
-  const ItemTable& table_;
+  const ItemTable* table_;  // Layered: the table of the line's layout
   ConversionSink& sink_;
   ConversionObserver* const observer_;
   const unsigned char delimiter_;
@@ -403,7 +720,9 @@ class RecordScanner {
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
-  const int count_;
+  int count_;  // Layered: the items of the line's layout
+  const RecordEnd recordEnd_;
+  FindingTexts& kept_;  // the texts of the first error
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
   std::size_t fieldLength_ = 0;
@@ -414,6 +733,18 @@ class RecordScanner {
   bool completing_ = false;  // the last line, which had no line feed
   bool skipping_ = false;    // observed: the rest of a line that failed
   Finding first_;
+  // Layered only.
+  std::unique_ptr<LayoutPlan> plan_;
+  const std::vector<Layout>* layoutList_ = nullptr;
+  const ShortItem* items_ = nullptr;         // the line's layout's items,
+  const std::uint8_t* special_ = nullptr;    // ... which of them are computed or summed,
+  std::size_t itemsAt_ = 0;                  // ... and where they stand in the plan
+  LayoutTotals* totals_ = nullptr;
+  std::vector<std::string> values_;          // per total: the value of the line's computed item
+  std::vector<std::uint8_t> pending_;        // per total, deferred: the value depends on the chunks before
+  std::vector<RunningTotal> deltas_;         // ... and what this chunk added before it
+  std::string errorText_;                    // the texts of the error being met
+  std::string errorGiven_;
   std::array<unsigned char, kFieldBufferSize> field_;
 };
 
@@ -424,8 +755,8 @@ class RecordScanner {
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // costs more (bench/README.md).
-template <bool Observed>
-[[gnu::noinline]] void scanAll(RecordScanner<Observed>& scanner, const Conversion& conversion) {
+template <bool Observed, bool Layered>
+[[gnu::noinline]] void scanAll(RecordScanner<Observed, Layered>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
   // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
   // inlined here (a second call costs more; bench/README.md).
@@ -444,13 +775,16 @@ template <bool Observed>
   }
 }
 
-template <bool Observed>
+template <bool Observed, bool Layered>
 Finding convert(Conversion& conversion, ConversionObserver* observer) {
   TextReader& input = conversion.input;
   TextWriter& output = conversion.sink.output;
   input.keepCarriageReturns();
   output.setFailure(&stopAtWriteFailure, &output);
-  RecordScanner<Observed> scanner(conversion.settings, conversion.sink, observer);
+  LayoutTotals fromZero;
+  RecordScanner<Observed, Layered> scanner(conversion.settings, conversion.sink, observer,
+                                           conversion.totals != nullptr ? *conversion.totals : fromZero,
+                                           conversion.texts);
   Finding result;
   try {
     scanAll(scanner, conversion);
@@ -459,7 +793,7 @@ Finding convert(Conversion& conversion, ConversionObserver* observer) {
     if (conversion.inputEndsHere) scanner.finish();
   } catch (const Stopped& stopped) {
     if (observer != nullptr) observer->error(stopped.finding);
-    result = stopped.finding;
+    result = keepTexts(stopped.finding, conversion.texts);
   }
   output.setFailure(nullptr, nullptr);
   if constexpr (Observed) {
@@ -503,7 +837,53 @@ void skipHeader(Conversion& conversion) {
 }
 
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
-  return observer == nullptr ? convert<false>(conversion, nullptr) : convert<true>(conversion, observer);
+  if (conversion.settings.layouts.list.empty()) {
+    return observer == nullptr ? convert<false, false>(conversion, nullptr) : convert<true, false>(conversion, observer);
+  }
+  return observer == nullptr ? convert<false, true>(conversion, nullptr) : convert<true, true>(conversion, observer);
+}
+
+Finding keepTexts(const Finding& finding, FindingTexts& texts) {
+  Finding kept = finding;
+  // Each copied before either is changed: a finding's texts may already stand in texts.
+  std::string text = finding.text == nullptr ? std::string() : std::string(finding.text);
+  std::string given = finding.given == nullptr ? std::string() : std::string(finding.given);
+  texts.text = std::move(text);
+  texts.given = std::move(given);
+  if (finding.text != nullptr) kept.text = texts.text.c_str();
+  if (finding.given != nullptr) kept.given = texts.given.c_str();
+  return kept;
+}
+
+void carryTotals(LayoutTotals& running, const LayoutTotals& chunk) {
+  if (running.totals.size() != chunk.totals.size()) running.totals.resize(chunk.totals.size());
+  for (std::size_t t = 0; t < chunk.totals.size(); ++t) {
+    if (chunk.reset[t] != 0) {
+      running.totals[t] = chunk.totals[t];
+    } else {
+      addTotal(running.totals[t], chunk.totals[t]);
+    }
+  }
+}
+
+Finding fillComputedPatch(const ComputedPatch& patch, const RunningTotal& before, unsigned char* to,
+                          FindingTexts& texts) {
+  RunningTotal total = before;
+  addTotal(total, patch.delta);
+  std::string value;
+  totalText(total, patch.sum, value);
+  if (!givenAgrees(value, reinterpret_cast<const unsigned char*>(patch.given.data()), patch.given.size())) {
+    texts.text = value;
+    texts.given = patch.given;
+    return {&msg::kComputedMismatch, patch.line, patch.item + 1, 0, nullptr, texts.text.c_str(), texts.given.c_str()};
+  }
+  const std::int64_t room = patch.width > 0 ? patch.width : 0;
+  if (static_cast<std::int64_t>(significantDigits(value)) > room) {
+    texts.text = value;
+    return {&msg::kComputedTooWide, patch.line, patch.item + 1, patch.width, nullptr, texts.text.c_str()};
+  }
+  if (room > 0) std::memcpy(to + room - static_cast<std::int64_t>(value.size()), value.data(), value.size());
+  return {};
 }
 
 }  // namespace tavrenso

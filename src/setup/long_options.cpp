@@ -3,6 +3,7 @@
 #include "setup/long_options.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrenso {
 
@@ -44,12 +45,29 @@ std::vector<OptionWord> readLongOptions(const std::vector<std::string>& words, s
   return read;
 }
 
+namespace {
+// value is name (lower case) in any letter case.
+bool namesIn(std::string_view value, std::string_view name) {
+  return value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+}  // namespace
+
+bool readRecordEnd(std::string_view value, RecordEnd& end) {
+  for (const auto& [name, form] : {std::pair{std::string_view("crlf"), RecordEnd::CrLf},
+                                   std::pair{std::string_view("lf"), RecordEnd::Lf},
+                                   std::pair{std::string_view("none"), RecordEnd::None}}) {
+    if (namesIn(value, name)) {
+      end = form;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool readInputEncoding(std::string_view value, bool& utf8) {
-  const auto is = [value](std::string_view name) {
-    return value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(), [](char a, char b) {
-             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-  };
+  const auto is = [value](std::string_view name) { return namesIn(value, name); };
   if (is("utf-8") || is("utf8")) {
     utf8 = true;
     return true;

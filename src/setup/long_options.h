@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/settings.h"
+
 namespace tavrenso {
 
 struct LongOption {
@@ -33,6 +35,9 @@ struct OptionWord {
 // The value of --from: "utf-8" or "utf8" (utf8 true), "sjis", "cp932" or "shift_jis" (false),
 // in any letter case. False for any other value.
 bool readInputEncoding(std::string_view value, bool& utf8);
+
+// The value of --record-end: "crlf", "lf" or "none", in any letter case. False for any other.
+bool readRecordEnd(std::string_view value, RecordEnd& end);
 
 // The words in their order, each value taken into its option's entry. The entries point into
 // words, which must outlive them.

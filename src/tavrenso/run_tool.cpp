@@ -31,8 +31,9 @@ std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
 }
 
 // tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
-enum class ToolOption { Header, CellBreaks, From };
-constexpr LongOption kToolOptions[] = {{"--header"}, {"--cell-breaks", true}, {"--from", true}};
+enum class ToolOption { Header, CellBreaks, From, RecordEnd };
+constexpr LongOption kToolOptions[] = {
+    {"--header"}, {"--cell-breaks", true}, {"--from", true}, {"--record-end", true}};
 
 // The command line with tavrenso's --long options taken out of it.
 struct ToolCommand {
@@ -58,6 +59,11 @@ ToolCommand takeLongOptions(const std::vector<std::string>& words) {
       case ToolOption::From:
         // A value that names no encoding leaves the word to be refused as an unknown option is.
         if (!word.hasValue || !readInputEncoding(word.value, command.settings.fromUtf8)) {
+          command.words.push_back(*word.word);
+        }
+        break;
+      case ToolOption::RecordEnd:
+        if (!word.hasValue || !readRecordEnd(word.value, command.settings.recordEnd)) {
           command.words.push_back(*word.word);
         }
         break;

@@ -30,3 +30,7 @@ LINE_BREAK_IN_ITEM = _listed("kLineBreakInItem")         # record, item
 ITEM_TOO_LONG = _listed("kItemTooLong")                  # record, item
 NO_UNICODE_FOR_BYTE = _listed("kNoUnicodeForByte")       # record, item
 BLANK_NUMBER = _listed("kBlankNumberNotice")             # record, item
+EMPTY_RECORD_WITHOUT_END = _listed("kEmptyRecordWithoutEnd")()
+LAYOUTS_ALIKE = _listed("kLayoutsAlike")                # definition line, the earlier name, the later name
+NO_LAYOUT_FOR_RECORD = _listed("kNoLayoutForRecord")    # record, offset
+ITEM_BEFORE_LAYOUT = _listed("kItemBeforeLayout")       # definition line
