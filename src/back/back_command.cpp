@@ -34,14 +34,6 @@ std::optional<bool> utf8Named(std::string_view value) {
   }
   return std::nullopt;
 }
-
-// The record end a --record-end value names, in any letter case.
-std::optional<RecordEnd> recordEndNamed(std::string_view value) {
-  if (sameLetters(value, "crlf")) return RecordEnd::CrLf;
-  if (sameLetters(value, "lf")) return RecordEnd::Lf;
-  if (sameLetters(value, "none")) return RecordEnd::None;
-  return std::nullopt;
-}
 }  // namespace
 
 BackCommand readBackCommand(const std::vector<std::string>& words) {
@@ -53,15 +45,12 @@ BackCommand readBackCommand(const std::vector<std::string>& words) {
     }
     switch (word.kind == OptionWord::Kind::Unknown ? BackOption::Unknown : static_cast<BackOption>(word.option)) {
       case BackOption::LineFeed: command.recordEnd = RecordEnd::Lf; break;
-      case BackOption::RecordEnd: {
-        const std::optional<RecordEnd> end = word.hasValue ? recordEndNamed(word.value) : std::nullopt;
-        if (!end) {
+      case BackOption::RecordEnd:
+        if (!word.hasValue || !readRecordEnd(word.value, command.recordEnd)) {  // tavrenso's names for them
           command.ask = BackCommand::Ask::Usage;
           return command;
         }
-        command.recordEnd = *end;
         break;
-      }
       case BackOption::KeepPads: command.line.keepPads = true; break;
       case BackOption::To: {
         const std::optional<bool> utf8 = word.hasValue ? utf8Named(word.value) : std::nullopt;

@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "back/record_layouts.h"
 #include "back/reverse_conversion.h"
 #include "codepage/sjis.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
+#include "setup/item_table.h"
 #include "textio/test_support.h"
 
 namespace tavrenso {
@@ -39,7 +42,8 @@ Result toRecords(const Settings& settings, const std::string& text) {
   return r;
 }
 
-Result toLines(const Settings& settings, const std::string& records) {
+// With layouts, the layouts given: each record's told by its first bytes.
+Result toLines(const Settings& settings, const std::string& records, RecordLayouts* layouts = nullptr) {
   Result r{};
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(records.data()), records.size(), 53);
@@ -48,7 +52,7 @@ Result toLines(const Settings& settings, const std::string& records) {
   output.openMemory(&r.output, 4096);
   notices.openMemory(&r.notices, 0);
   LineMaker lines(settings, {});
-  ReverseConversion conversion{reader, lines, RecordEnd::CrLf, output, notices};
+  ReverseConversion conversion{reader, lines, settings.longOptions.recordEnd, output, notices, false, layouts};
   r.failed = static_cast<bool>(reverseRecords(conversion));
   output.close();
   return r;
@@ -111,6 +115,101 @@ class Generator {
     return text;
   }
 
+  // A definition of two to four named layouts and perhaps [*], read by the loader: each first
+  // item of any type and wide enough for its name, the names of letters A-F and digits 1-9; then items as above,
+  // and in one layout a computed count or sum of another (a 9 item after its first, summed).
+  Settings layouts() {
+    Settings s;
+    s.quoted = chance(50);
+    if (chance(30)) s.delimiter = '\t';
+    s.upperCase = chance(30);
+    std::vector<std::string> names;
+    const int named = 2 + below(3);
+    while (static_cast<int>(names.size()) < named) {
+      std::string name;
+      for (int n = 1 + below(3); n > 0; --n) name += "ABCDEF123456789"[below(15)];
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    if (chance(40)) names.insert(names.begin() + below(named + 1), "*");
+    const int computing = below(named);  // among the named layouts, in their order
+    std::string definition;
+    int namedSeen = 0;
+    std::vector<std::string> items(names.size());
+    for (std::size_t l = 0; l < names.size(); ++l) {
+      const bool computes = names[l] != "*" && namedSeen++ == computing;
+      // A first item that holds its name: one cut to its pad may be what a [*] record starts with.
+      const char type = "9MNXZ"[below(5)];
+      const std::size_t holds = (type == 'N' ? 2 : 1) * (names[l] == "*" ? 1 : names[l].size());
+      items[l] = std::string(1, type) + "," + std::to_string(holds + static_cast<std::size_t>(below(4))) + "\n";
+      for (int i = below(5); i > 0; --i) {
+        items[l] += std::string(1, "9MNXZ"[below(5)]) + "," + std::to_string(chance(10) ? 0 : 1 + below(12)) + "\n";
+      }
+      if (!computes) continue;
+      std::size_t source = l;
+      while (source == l) source = static_cast<std::size_t>(below(static_cast<int>(names.size())));
+      computed_ = {static_cast<int>(l), static_cast<int>(source)};
+    }
+    for (std::size_t l = 0; l < names.size(); ++l) {
+      definition += "[" + names[l] + "]\n" + items[l];
+      if (static_cast<int>(l) != computed_.layout) continue;
+      // A sum of the source's second item, made a 9 item of digits, or a count.
+      const std::size_t source = static_cast<std::size_t>(computed_.source);
+      if (chance(50) && names[source] != "*") {
+        definition += "9," + std::to_string(8 + below(5)) + " =sum " + names[source] + ".2\n";
+      } else {
+        definition += "9," + std::to_string(2 + below(3)) + " =count " + names[source] + "\n";
+      }
+      definition += "M," + std::to_string(below(4)) + "\n";
+    }
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 64);
+    std::string summed = definition;
+    definition_ = definition;
+    if (!loadDefinition(reader, s.table, s.layouts)) return s;
+    // The loader refused the sum (its source has no 9 second item): a count instead.
+    const std::string sum = " =sum " + names[static_cast<std::size_t>(computed_.source)] + ".2";
+    definition.replace(definition.find(sum), sum.size(), " =count " + names[static_cast<std::size_t>(computed_.source)]);
+    TextReader again;
+    again.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 64);
+    s.layouts = {};
+    EXPECT_FALSE(loadDefinition(again, s.table, s.layouts)) << definition << "\nsummed " << summed;
+    definition_ = definition;
+    return s;
+  }
+
+  // Lines of the layouts: each starts with a layout's name, or for [*] with letters that no name
+  // holds (x, y, z), so that no [*] record starts as a named one. The computed item's field is
+  // empty (tavrenso writes the value); a summed item's a number.
+  std::string layoutInput(const Settings& s) {
+    std::string text;
+    const std::vector<Layout>& list = s.layouts.list;
+    for (int line = below(9); line > 0; --line) {
+      const auto l = static_cast<std::size_t>(below(static_cast<int>(list.size())));
+      const Layout& layout = list[l];
+      std::string first;
+      if (static_cast<int>(l) == s.layouts.fallback) {
+        for (int n = below(4); n > 0; --n) first += "xyz"[below(3)];
+      } else {
+        first = layout.name;
+      }
+      text += written(s, first);
+      const bool summed = isSummed(s, static_cast<int>(l));
+      const int fields = summed ? layout.table.count : 1 + below(layout.table.count);
+      for (int i = 1; i < fields; ++i) {
+        text += static_cast<char>(s.delimiter);
+        const ItemDef& item = layout.table.entries[static_cast<std::size_t>(i)];
+        if (isComputed(layout, i)) continue;
+        if (summed && i == 1) {
+          for (int n = below(std::max(item.width, 1)) + 1; n > 0 && item.width > 0; --n) text += "0123456789"[below(10)];
+          continue;
+        }
+        text += written(s, field(s, item));
+      }
+      text += chance(50) ? "\r\n" : "\n";
+    }
+    return text;
+  }
+
   std::string input(const Settings& s) {
     std::string text;
     const int lines = below(6);
@@ -144,6 +243,27 @@ class Generator {
     return quoted + "\"";
   }
 
+  static bool isComputed(const Layout& layout, int item) {
+    return std::any_of(layout.computed.begin(), layout.computed.end(),
+                       [item](const ComputedItem& c) { return c.item == item; });
+  }
+  static bool isSummed(const Settings& s, int layout) {
+    for (const Layout& other : s.layouts.list) {
+      for (const ComputedItem& c : other.computed) {
+        if (c.kind == ComputedItem::Kind::Sum && c.source == layout) return true;
+      }
+    }
+    return false;
+  }
+
+ public:
+  const std::string& definition() const { return definition_; }
+
+ private:
+  struct Computing {
+    int layout = -1, source = -1;
+  } computed_;
+  std::string definition_;
   std::mt19937 random_;
 };
 
@@ -171,6 +291,42 @@ TEST(RoundTrip, TavrensoReadsBackTheSameRecords) {
   }
   EXPECT_GT(checked, 2500);  // the filters above must leave most cases to compare
   EXPECT_GT(emptied, 0);
+}
+
+// Layouts, with each record end: tavrenso converts lines of header, data and trailer layouts
+// (a computed count or sum among them, its field left for tavrenso to fill); tavrenso-back tells
+// each record's layout and writes the name first again and the computed value as a number;
+// tavrenso reads those lines to the same records, checking the value given.
+TEST(RoundTrip, LayoutsComeBackTheSameAtEveryRecordEnd) {
+  int checked = 0, refused = 0;
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    Generator g(seed);
+    Settings settings = g.layouts();
+    if (settings.layouts.list.empty()) continue;
+    const std::string csv = g.layoutInput(settings);
+    for (const RecordEnd end : {RecordEnd::CrLf, RecordEnd::Lf, RecordEnd::None}) {
+      settings.longOptions.recordEnd = end;
+      RecordLayouts layouts(settings, {}, recordEndLength(end));
+      if (layouts.ambiguity()) {
+        ++refused;  // tavrenso-back refuses the definition: its first items cannot tell the layouts
+        break;
+      }
+      const Result records = toRecords(settings, csv);
+      if (records.failed || !records.notices.empty()) continue;  // a scrub cannot be undone
+      const Result lines = toLines(settings, records.output, &layouts);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " record end " + std::to_string(static_cast<int>(end)) +
+                   "\ndefinition\n" + g.definition() + "input " + hex(csv) + "\nrecords " + hex(records.output) + "\nlines " + hex(lines.output));
+      ASSERT_FALSE(lines.failed);
+      const Result again = toRecords(settings, lines.output);
+      ASSERT_FALSE(again.failed);
+      EXPECT_EQ("", again.notices);
+      if (!lines.notices.empty()) continue;  // a 9 of spaces came back as zeros, and was told
+      ASSERT_EQ(hex(records.output), hex(again.output));
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1500);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class FieldStops {
   }
 
   // The masks of base[0..64), keeping only the bits of [from, end). Reads all 64 bytes.
-  Masks at(const unsigned char* base, const unsigned char* from, const unsigned char* end) const {
+  [[gnu::always_inline]] Masks at(const unsigned char* base, const unsigned char* from, const unsigned char* end) const {
     Masks m;
 #if defined(__SSE2__)
     for (int i = 0; i < 4; ++i) {

@@ -10,7 +10,15 @@
 //
 // The writer converts a chunk itself, straight into the real streams, when its output or its
 // notices outgrew what a slot may hold (items may be 2^31 - 1 bytes wide: the worker gave up
-// on it). A chunk that fills its buffer without a line feed (a line longer than a chunk)
+// on it).
+//
+// With layouts, the totals of computed items run across chunks. A worker counts and sums from
+// zero: a record whose value depends on no chunk before (its layout has had a record earlier
+// in the chunk, which started its totals anew) it resolves itself; the first record of each
+// computing layout in a chunk gets zeros and a patch, which the writer, holding the totals of
+// every chunk before, fills and checks before it replays the chunk, stopping where the
+// one-thread run would stop. The writer then adds what the chunk left to its totals. A chunk
+// where a patched value is summed in turn goes back to the writer to be converted again. A chunk that fills its buffer without a line feed (a line longer than a chunk)
 // hands the rest of the input to the sequential conversion on the writer's thread, once the
 // chunks before it are written.
 
@@ -105,6 +113,8 @@ struct Chunk {
   std::string output;
   std::vector<RecordedNotice> notices;
   Finding finding;  // its line, if it has one, counted as the notices' are
+  FindingTexts texts;    // the finding's texts
+  LayoutTotals totals;   // with layouts: what the chunk counted and summed, and its patches
   std::uint32_t lines = 0;
   Utf8Step stop;  // DecodingStop: the character that stopped it
 };
@@ -133,7 +143,8 @@ class Pipeline {
         threadsAfter_(threadsAfter),
         outputCap_(kOutputPerInput * chunkBytes),
         noticeCap_(std::max(chunkBytes / kInputPerNotice, kMinNotices)),
-        chunks_(slotCount(threads)) {}
+        chunks_(slotCount(threads)),
+        layered_(!conversion.settings.layouts.list.empty()) {}
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
   ~Pipeline() { stop(); }
@@ -151,7 +162,8 @@ class Pipeline {
   void convertChunks();
   void convertChunk(Chunk& chunk) const;
   Finding writeChunk(Chunk& chunk);
-  Finding replay(const Chunk& chunk);
+  Finding replay(Chunk& chunk);
+  Finding fillPatches(Chunk& chunk, std::size_t& stopAt);
   Finding convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere);
   Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
 
@@ -165,6 +177,9 @@ class Pipeline {
   std::vector<Chunk> chunks_;
   std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
   std::size_t carryLength_ = 0;
+  const bool layered_;    // the definition has layouts
+  LayoutTotals totals_;   // the writer's: the totals after the chunks written
+  FindingTexts texts_;    // the writer's: the texts of a finding of a patch
 
   std::mutex mutex_;
   std::condition_variable forWorkers_;  // a chunk filled, or the end
@@ -180,7 +195,7 @@ class Pipeline {
 Finding Pipeline::convert() {
   conversion_.input.keepCarriageReturns();
   Finding found;
-  if (!convertFirstChunks(found)) return found;
+  if (!convertFirstChunks(found)) return keepTexts(found, conversion_.texts);
   for (;;) {
     Chunk& chunk = slot(written_);
     {
@@ -199,7 +214,7 @@ Finding Pipeline::convert() {
     forReader_.notify_one();
   }
   stop();
-  return found;
+  return keepTexts(found, conversion_.texts);  // they point into the chunks, which end with this
 }
 
 // The first chunks are converted on this thread, as the sequential conversion would, until
@@ -370,8 +385,15 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   NoticeRecorder notices(output, chunk.notices, noticeCap_);
   ConversionSink sink{output, notices, 0};
   Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end)};
-  chunk.finding = convertRecords(conversion);
-  chunk.converted = output.close() && !notices.overflowed();  // a flush past the cap has failed
+  if (layered_) {
+    chunk.totals.totals.clear();
+    chunk.totals.patches.clear();
+    chunk.totals.deferred = true;
+    chunk.totals.gaveUp = false;
+    conversion.totals = &chunk.totals;
+  }
+  chunk.finding = keepTexts(convertRecords(conversion), chunk.texts);
+  chunk.converted = output.close() && !notices.overflowed() && !chunk.totals.gaveUp;  // a flush past the cap has failed
   chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
 }
 
@@ -392,27 +414,51 @@ Finding Pipeline::writeChunk(Chunk& chunk) {
   return found;
 }
 
+// Fills the chunk's patches from the totals before it, in order, up to the first that stops
+// the run: its finding, with stopAt its patch's index (else the patches' count).
+Finding Pipeline::fillPatches(Chunk& chunk, std::size_t& stopAt) {
+  auto* bytes = reinterpret_cast<unsigned char*>(chunk.output.data());
+  const std::vector<ComputedPatch>& patches = chunk.totals.patches;
+  for (stopAt = 0; stopAt < patches.size(); ++stopAt) {
+    const ComputedPatch& patch = patches[stopAt];
+    const Finding found =
+        fillComputedPatch(patch, totals_.totals[static_cast<std::size_t>(patch.total)], bytes + patch.offset, texts_);
+    if (found) return found;
+    if (statistics_ != nullptr) ++statistics_->patched;
+  }
+  return {};
+}
+
 // The chunk's output through the real output, each notice once the bytes before it are
 // there: the output is flushed wherever its byte count says, as in the sequential run, and
-// a flush that fails stops the replay before the next notice, where that run would stop.
-Finding Pipeline::replay(const Chunk& chunk) {
+// a flush that fails stops the replay before the next notice, where that run would stop. A
+// patch that stops the run ends the replay where its item begins, after the notices of the
+// items before it.
+Finding Pipeline::replay(Chunk& chunk) {
   ConversionSink& sink = conversion_.sink;
+  std::size_t stopAt = 0;
+  const Finding patchFailed = layered_ ? fillPatches(chunk, stopAt) : Finding{};
+  const ComputedPatch* stop = patchFailed ? &chunk.totals.patches[stopAt] : nullptr;
+  const std::size_t end = stop != nullptr ? static_cast<std::size_t>(stop->offset) : chunk.output.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.output.data());
   const Finding writeFailed{&msg::kOutputWriteFailed, 0, 0, 0, sink.output.name()};
   std::size_t at = 0;
   for (const RecordedNotice& notice : chunk.notices) {
+    if (stop != nullptr && (notice.line > stop->line || (notice.line == stop->line && notice.item > stop->item))) break;
     sink.output.writeText(bytes + at, notice.offset - at);
     at = notice.offset;
     if (sink.output.failed()) return writeFailed;
     sink.notices.notice(lineAfter(sink.lineNumber, static_cast<std::uint32_t>(notice.line)), notice.item);
   }
-  sink.output.writeText(bytes + at, chunk.output.size() - at);
+  sink.output.writeText(bytes + at, end - at);
   if (sink.output.failed()) return writeFailed;
-  Finding found = chunk.finding;
+  Finding found = stop != nullptr ? patchFailed : chunk.finding;
+  if (layered_ && stop == nullptr) carryTotals(totals_, chunk.totals);
   if (found && std::strchr(found.message->fields, 'l') != nullptr) {
     found.line = lineAfter(sink.lineNumber, static_cast<std::uint32_t>(found.line));
   }
-  sink.lineNumber = lineAfter(sink.lineNumber, chunk.lines);
+  // A run stopped by a patch leaves its line counter at the patch's line, as one thread does.
+  sink.lineNumber = lineAfter(sink.lineNumber, stop != nullptr ? static_cast<std::uint32_t>(stop->line) : chunk.lines);
   return found;
 }
 
@@ -420,7 +466,8 @@ Finding Pipeline::replay(const Chunk& chunk) {
 // and then what rest holds.
 Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
   Conversion here{conversion_.settings, rest, conversion_.sink, inputEndsHere, chunk.input.get(), chunk.length};
-  return convertRecords(here);
+  if (layered_) here.totals = &totals_;
+  return keepTexts(convertRecords(here), chunk.texts);
 }
 
 // The largest chunk whose slots, at their caps, and the carry fit in the budget.

@@ -21,6 +21,7 @@ struct ParallelStatistics {
   std::uint64_t noticeAtStart = 0;   // ... of which the first notice came before any output byte
   std::uint64_t convertedAgain = 0;  // chunks a worker gave up on, converted by the writer itself
   std::uint64_t handedOn = 0;        // a line longer than a chunk: the rest went to one thread
+  std::uint64_t patched = 0;         // computed values of a chunk that the writer filled in
 };
 
 struct ParallelPlan {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "codepage/cp932.h"
+#include "setup/item_table.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -143,7 +144,8 @@ Settings randomSettings(Random& random) {
 std::string described(const ParallelStatistics& s) {
   return std::to_string(s.replayed) + " chunks replayed (" + std::to_string(s.noticeAtStart) +
          " with a notice first), " + std::to_string(s.convertedAgain) + " converted again, " +
-         std::to_string(s.handedOn) + " handed on to one thread";
+         std::to_string(s.handedOn) + " handed on to one thread, " + std::to_string(s.patched) +
+         " computed values filled in";
 }
 
 TEST(ParallelConversion, WritesWhatOneThreadWrites) {
@@ -186,6 +188,74 @@ TEST(ParallelConversion, WritesWhatOneThreadWrites) {
   EXPECT_GE(statistics.replayed, 350U) << described(statistics);
   EXPECT_GE(statistics.noticeAtStart, 20U) << described(statistics);
   EXPECT_GE(statistics.convertedAgain, 700U) << described(statistics);
+}
+
+// Files of header, data and trailer groups: random layouts whose trailers count and sum the
+// data (and an end record that sums the trailers' sums), lines that no layout takes, given
+// totals right and wrong, summed items that are no number, X items with notices, and every
+// record end. The totals run across chunks as small as a line: each parallel run must write
+// what one thread writes, also where a trailer's chunk comes after its data's and where a
+// mismatch stops the run.
+TEST(ParallelConversion, TotalsRunAcrossChunks) {
+  Random random(20261222);
+  ParallelStatistics statistics;
+  const std::string texts[] = {"", "a", "\x93\x8c", "\xb6\xde", "7", "12", "0042", "x1"};
+  for (int round = 0; round < 120; ++round) {
+    const bool fallback = random.below(3) == 0;
+    const bool ends = random.below(2) == 0;  // an end record, summing the trailers' sums
+    const int dataItems = 1 + static_cast<int>(random.below(3));
+    std::string definition = "[H]\nM,1\nX," + std::to_string(random.below(4)) + "\n[D]\nM,1\n";
+    for (int i = 0; i < dataItems; ++i) {
+      definition += random.below(3) == 0 ? "X,2\n" : "9," + std::to_string(random.below(5)) + "\n";
+    }
+    const bool sums = definition.find("9,", definition.find("[D]")) != std::string::npos;
+    // The summed item must be a 9 item: the first of D's.
+    int nine = 0;
+    {
+      int item = 0;
+      for (std::size_t at = definition.find("[D]"); (at = definition.find('\n', at + 1)) != std::string::npos;) {
+        if (at + 1 >= definition.size()) break;
+        ++item;
+        if (definition.compare(at + 1, 2, "9,") == 0 && nine == 0) nine = item;
+      }
+    }
+    definition += "[T]\nM,1\n9," + std::to_string(random.below(4)) + " =count D\n";
+    if (sums && nine > 0) definition += "9," + std::to_string(2 + random.below(6)) + " =sum D." + std::to_string(nine) + "\n";
+    if (fallback) definition += "[*]\nM,2\n";
+    if (ends && sums && nine > 0) definition += "[E]\nM,1\n9,9 =sum T.3\n9,3 =count T\n";
+    Case run;
+    TextReader definitions;
+    definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 64);
+    ASSERT_FALSE(loadDefinition(definitions, run.settings.table, run.settings.layouts)) << definition;
+    run.settings.longOptions.recordEnd = static_cast<RecordEnd>(random.below(3));
+    const std::uint32_t groups = 1 + random.below(12);
+    for (std::uint32_t g = 0; g < groups; ++g) {
+      run.input += "H," + texts[random.below(4)] + "\n";
+      for (std::uint32_t n = random.below(6); n > 0; --n) {
+        run.input += "D";
+        for (int i = 0; i < dataItems; ++i) run.input += "," + texts[random.below(random.below(20) == 0 ? 8 : 7)];
+        run.input += "\n";
+      }
+      if (random.below(15) == 0) run.input += (fallback ? "Q,z\n" : "Q\n");
+      // A given count now and then: mostly wrong, sometimes right by chance.
+      run.input += random.below(8) == 0 ? "T," + std::to_string(random.below(3)) + "\n" : "T\n";
+      if (ends && random.below(2) == 0) run.input += "E\n";
+    }
+    if (random.below(3) == 0) run.input.pop_back();  // a last line without its line feed
+    const Outcome oracle = convert(run, 1, 0);
+    for (const int threads : {2, 4}) {
+      for (const std::size_t chunk : {1U, 3U, 8U, 40U, 4096U}) {
+        expectSame(oracle, convert(run, threads, chunk, 0, &statistics),
+                   "round " + std::to_string(round) + ", " + std::to_string(threads) + " threads, chunk " +
+                       std::to_string(chunk) + "\n" + definition + "\n" + run.input);
+      }
+    }
+    if (HasFailure()) break;
+  }
+  // Half of what they were (294 values filled in, 886 chunks replayed, 184 converted again).
+  EXPECT_GE(statistics.patched, 140U) << described(statistics);
+  EXPECT_GE(statistics.replayed, 400U) << described(statistics);
+  EXPECT_GE(statistics.convertedAgain, 90U) << described(statistics);
 }
 
 // Hundreds of narrow records in chunks that hold a few lines each, so that the workers convert

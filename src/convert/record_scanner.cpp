@@ -183,10 +183,10 @@ struct LayoutPlan {
 
 // Observed: an observer hears every field, record end and error, and an error skips the
 // rest of its line instead of ending the scan. Compiled apart, so that a conversion without
-// an observer carries none of it. Layered: the definition has layouts, and each line's first
-// field picks the table its items are written by; compiled apart too, so that a definition
-// without them pays nothing for them.
-template <bool Observed, bool Layered>
+// an observer carries none of it. Extended: the definition has layouts, each line's first
+// field picking the table its items are written by, or the records end in other bytes than CR
+// LF; compiled apart too, so that a conversion with neither pays nothing for them.
+template <bool Observed, bool Extended>
 class RecordScanner {
  public:
   RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer, LayoutTotals& totals,
@@ -205,10 +205,12 @@ class RecordScanner {
         fieldStops_(delimiter_, quoteMode_),
         count_(settings.table.count),
         recordEnd_(settings.longOptions.recordEnd),
+        layered_(!settings.layouts.list.empty()),
         kept_(kept) {
-    if constexpr (!Layered) {
+    if (!Extended || !layered_) {
       for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
-    } else {
+    }
+    if (Extended) {
       plan_ = std::make_unique<LayoutPlan>(settings.layouts, upperCase_);
       layoutList_ = &settings.layouts.list;
       totals_ = &totals;
@@ -218,7 +220,12 @@ class RecordScanner {
       values_.resize(n);
       pending_.assign(n, 0);
       deltas_.resize(n);
-      useLayout(0);  // until the first line picks its own
+      if (layered_) {
+        useLayout(0);  // until the first line picks its own
+      } else {
+        items_ = shortItems_.data();
+        special_ = noneSpecial_.data();
+      }
     }
   }
 
@@ -257,9 +264,9 @@ class RecordScanner {
     // which would make the compiler reload each of them per field. The output cursor is a
     // local too, handed back to the writer around every call that writes.
     TextWriter& out = sink_.output;
-    const ShortItem* items = Layered ? items_ : shortItems_.data();
+    const ShortItem* items = Extended ? items_ : shortItems_.data();
     const unsigned char delimiter = delimiter_;
-    int count = count_;  // Layered: the line's layout's, once its first field has picked it
+    int count = count_;  // Extended: the line's layout's, once its first field has picked it
     int index = itemIndex_;
     unsigned char* to = out.cursor();
     unsigned char* const toLimit = out.limit();
@@ -324,8 +331,8 @@ class RecordScanner {
         stops.others &= stops.all;
       }
       if (length > kMaxFieldLength) return leave(p);
-      if constexpr (Layered) {
-        if (index == 0) {
+      if constexpr (Extended) {
+        if (index == 0 && layered_) {
           if (!pickLayout(field, length)) {
             p = stop + 1;
             leave(p);
@@ -343,7 +350,7 @@ class RecordScanner {
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        if (Layered && special_[index] != 0) {
+        if (Extended && special_[index] != 0) {
           if (!writeSpecial(index, field, length, false, false)) {
             itemIndex_ = index;
             return p;  // only an observed scan comes back, and it skips the line from here
@@ -473,14 +480,14 @@ class RecordScanner {
     }
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
-    if constexpr (Layered) {
-      if (itemIndex_ == 0 && !pickLayout(field_.data(), length)) {
+    if constexpr (Extended) {
+      if (itemIndex_ == 0 && layered_ && !pickLayout(field_.data(), length)) {
         failNoLayout(field_.data(), length, c == '\n');
         return;
       }
     }
     if constexpr (Observed) observer_->field(sink_.lineNumber, itemIndex_, field_.data(), length);
-    if (Layered && special_[itemIndex_] != 0) {
+    if (Extended && special_[itemIndex_] != 0) {
       if (!writeSpecial(itemIndex_, field_.data(), length, true, c == '\n')) return;
     } else if (!writeItem(table_->entries[static_cast<std::size_t>(itemIndex_)], itemIndex_, upperCase_, field_.data(),
                           length, true, sink_)) {
@@ -502,14 +509,14 @@ class RecordScanner {
 
   void endRecord() {
     for (int i = itemIndex_ + 1; i < count_; ++i) {
-      if (Layered && special_[i] != 0) {
+      if (Extended && special_[i] != 0) {
         if (!writeSpecial(i, nullptr, 0, false, true)) return;
       } else if (!writeBlankItem(table_->entries[static_cast<std::size_t>(i)], sink_.output)) {
         fail({&msg::kBlankItemTypeInvalid}, true);
         return;
       }
     }
-    if (recordEnd_ == RecordEnd::CrLf) {
+    if (!Extended || recordEnd_ == RecordEnd::CrLf) {
       sink_.output.writeByte('\n');  // stored as CR LF
     } else if (recordEnd_ == RecordEnd::Lf) {
       static constexpr unsigned char kLineFeed = '\n';
@@ -708,7 +715,7 @@ class RecordScanner {
     return lineFeed + 1;
   }
 
-  const ItemTable* table_;  // Layered: the table of the line's layout
+  const ItemTable* table_;  // Extended: the table of the line's layout
   ConversionSink& sink_;
   ConversionObserver* const observer_;
   const unsigned char delimiter_;
@@ -720,8 +727,9 @@ class RecordScanner {
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
-  int count_;  // Layered: the items of the line's layout
+  int count_;  // Extended: the items of the line's layout
   const RecordEnd recordEnd_;
+  const bool layered_;  // the definition has layouts
   FindingTexts& kept_;  // the texts of the first error
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
@@ -733,8 +741,9 @@ class RecordScanner {
   bool completing_ = false;  // the last line, which had no line feed
   bool skipping_ = false;    // observed: the rest of a line that failed
   Finding first_;
-  // Layered only.
+  // Extended only.
   std::unique_ptr<LayoutPlan> plan_;
+  std::array<std::uint8_t, kMaxItems> noneSpecial_{};  // without layouts: no item is computed or summed
   const std::vector<Layout>* layoutList_ = nullptr;
   const ShortItem* items_ = nullptr;         // the line's layout's items,
   const std::uint8_t* special_ = nullptr;    // ... which of them are computed or summed,
@@ -755,8 +764,8 @@ class RecordScanner {
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // costs more (bench/README.md).
-template <bool Observed, bool Layered>
-[[gnu::noinline]] void scanAll(RecordScanner<Observed, Layered>& scanner, const Conversion& conversion) {
+template <bool Observed, bool Extended>
+[[gnu::noinline]] void scanAll(RecordScanner<Observed, Extended>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
   // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
   // inlined here (a second call costs more; bench/README.md).
@@ -775,14 +784,14 @@ template <bool Observed, bool Layered>
   }
 }
 
-template <bool Observed, bool Layered>
+template <bool Observed, bool Extended>
 Finding convert(Conversion& conversion, ConversionObserver* observer) {
   TextReader& input = conversion.input;
   TextWriter& output = conversion.sink.output;
   input.keepCarriageReturns();
   output.setFailure(&stopAtWriteFailure, &output);
   LayoutTotals fromZero;
-  RecordScanner<Observed, Layered> scanner(conversion.settings, conversion.sink, observer,
+  RecordScanner<Observed, Extended> scanner(conversion.settings, conversion.sink, observer,
                                            conversion.totals != nullptr ? *conversion.totals : fromZero,
                                            conversion.texts);
   Finding result;
@@ -837,7 +846,8 @@ void skipHeader(Conversion& conversion) {
 }
 
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
-  if (conversion.settings.layouts.list.empty()) {
+  const Settings& settings = conversion.settings;
+  if (settings.layouts.list.empty() && settings.longOptions.recordEnd == RecordEnd::CrLf) {
     return observer == nullptr ? convert<false, false>(conversion, nullptr) : convert<true, false>(conversion, observer);
   }
   return observer == nullptr ? convert<false, true>(conversion, nullptr) : convert<true, true>(conversion, observer);

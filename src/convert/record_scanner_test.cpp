@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "setup/item_table.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
 
@@ -414,6 +415,118 @@ TEST(RecordScanner, AnObserverHearsEachQuoteItDrops) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
       EXPECT_EQ(c.heard, hear("M5M5", c.input, size).log) << c.input << " at block size " << size;
     }
+  }
+}
+
+// A definition with layouts: loaded as tavrenso loads it, then converted at a block size.
+Converted convertLayouts(const std::string& definition, Settings settings, const std::string& input,
+                         std::size_t blockSize, ConversionObserver* observer = nullptr) {
+  TextReader definitions;
+  definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 64);
+  EXPECT_FALSE(loadDefinition(definitions, settings.table, settings.layouts)) << definition;
+  Converted c{};
+  TextReader reader;
+  TextWriter output, messages;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+  output.openMemory(&c.output, 5);
+  messages.openMemory(&c.errors, 0);
+  NoticeWriter notices(messages);
+  ConversionSink sink{output, notices};
+  Conversion conversion{settings, reader, sink};
+  const Finding failed = convertRecords(conversion, observer);
+  if (failed) writeFinding(messages, failed);
+  c.status = failed ? 1 : 0;
+  output.close();
+  return c;
+}
+
+std::string times(const std::string& text, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+constexpr const char* kGroups = "[1]\n9,1\nM,3\n[2]\n9,1\nM,2\n9,4\n[8]\n9,1\n9,2 =count 2\n9,5 =sum 2.3\n[9]\n9,1\n";
+
+struct LayoutCase {
+  const char* name;
+  const char* definition;
+  std::string input;
+  std::string output;
+  std::string errors;
+  bool quotes = false;
+  RecordEnd end = RecordEnd::CrLf;
+};
+const LayoutCase kLayoutCases[] = {
+    {"a total for each group", kGroups, "1,ab\n2,x,12\n2,y,3\n8\n9\n1,cd\n2,z,7\n8,01, 7 \n9\n",
+     "1ab \r\n2x 0012\r\n2y 0003\r\n80200015\r\n9\r\n1cd \r\n2z 0007\r\n80100007\r\n9\r\n", ""},
+    {"the fallback takes the rest", "[A]\nM,2\nM,1\n[*]\nM,1\nM,3\n", "A,x\nB,yy\n\n", "A x\r\nByy \r\n    \r\n", ""},
+    {"a line that no layout takes", kGroups, "1,ab\n7,q\n", "1ab \r\n", formatted(msg::kNoLayoutForLine.sjis, {2, "7"})},
+    {"an empty line that no layout takes", kGroups, "1,ab\n\n", "1ab \r\n", formatted(msg::kNoLayoutForLine.sjis, {2, ""})},
+    {"a given count that differs", kGroups, "2,a,5\n8,2\n", "2a 0005\r\n8",
+     formatted(msg::kComputedMismatch.sjis, {2, 2, "1", "2"})},
+    {"a given sum that differs", kGroups, "2,a,5\n8,,6\n", "2a 0005\r\n801",
+     formatted(msg::kComputedMismatch.sjis, {2, 3, "5", "6"})},
+    {"a given text is no number", kGroups, "8,x\n", "8", formatted(msg::kComputedMismatch.sjis, {1, 2, "0", "x"})},
+    {"a count too wide for its item", "[1]\nM,1\n[8]\nM,1\n9,1 =count 1\n", times("1\n", 10) + "8\n",
+     times("1\r\n", 10) + "8",
+     formatted(msg::kComputedTooWide.sjis, {11, 2, "10", 1})},
+    {"a summed item that is no number", kGroups, "2,a,1x\n", "2a ", formatted(msg::kSummedNotDigits.sjis, {1, 3})},
+    {"a summed item that the line lacks", kGroups, "2,a\n", "2a ", formatted(msg::kSummedNotDigits.sjis, {1, 3})},
+    {"records without line ends", kGroups, "1,ab\n9\n", "1ab 9", "", false, RecordEnd::None},
+    {"records ended by LF without layouts", "M,2\n", "a\nb", "a \nb \n", "", false, RecordEnd::Lf},
+    {"the first field as read, quotes off", "[1]\nM,1\nM,2\n", "\"1\",\"x\"\n", "1x \r\n", "", true},
+    {"[*] counted as any layout", "[H]\nM,1\n[*]\nM,1\n[T]\nM,1\n9,2 =count *\n", "H\nx\ny\nT\n",
+     "H\r\nx\r\ny\r\nT02\r\n", ""},
+    {"a sum wider than 64 bits", "[D]\nM,1\n9,30\n[T]\nM,1\n9,31 =sum D.2\n",
+     "D,999999999999999999999999999999\nD,999999999999999999999999999999\nT\n",
+     "D999999999999999999999999999999\r\nD999999999999999999999999999999\r\nT1999999999999999999999999999998\r\n", ""},
+    {"a sum of computed values", "[D]\nM,1\n9,2\n[T]\nM,1\n9,3 =sum D.2\n[E]\nM,1\n9,4 =sum T.2\n",
+     "D,1\nD,2\nT\nD,5\nT\nE\n", "D01\r\nD02\r\nT003\r\nD05\r\nT005\r\nE0008\r\n", ""},
+};
+
+TEST(RecordScanner, ConvertsEachLineByItsLayoutAtEveryBlockSize) {
+  for (const LayoutCase& c : kLayoutCases) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+      Settings settings;
+      settings.quoted = c.quotes;
+      settings.longOptions.recordEnd = c.end;
+      const Converted got = convertLayouts(c.definition, settings, c.input, size);
+      EXPECT_EQ(hex(c.output), hex(got.output)) << c.name << " at block size " << size;
+      EXPECT_EQ(c.errors, got.errors) << c.name << " at block size " << size;
+      EXPECT_EQ(c.errors.empty() ? 0 : 1, got.status) << c.name;
+    }
+  }
+}
+
+// The check hears each line's layout and each computed value beside the one given, and an
+// observed scan goes on after a line that no layout takes.
+TEST(RecordScanner, AnObserverHearsLayoutsAndComputedValues) {
+  struct Layouts final : ConversionObserver {
+    std::string log;
+    void field(std::int32_t line, int index, const unsigned char*, std::size_t) override {
+      log += "f" + std::to_string(line) + "." + std::to_string(index) + " ";
+    }
+    void recordEnd(std::int32_t line, int, bool, bool) override { log += "r" + std::to_string(line) + " "; }
+    void error(const Finding& finding) override {
+      log += "e" + std::to_string(finding.line) + "." + std::to_string(finding.item) + " ";
+    }
+    void layout(std::int32_t line, int layout) override {
+      log += "L" + std::to_string(line) + "=" + std::to_string(layout) + " ";
+    }
+    void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override {
+      log += "c" + std::to_string(line) + "." + std::to_string(item) + "=" + std::string(value) + "/" +
+             std::string(given) + " ";
+    }
+  };
+  for (const std::size_t size : {std::size_t{1}, std::size_t{4096}}) {
+    Layouts heard;
+    const Converted got = convertLayouts(kGroups, Settings{}, "2,a,4\nx,y\n8,,5\n8,3\n", size, &heard);
+    EXPECT_EQ(1, got.status);
+    EXPECT_EQ("L1=1 f1.0 f1.1 f1.2 r1 L2=-1 e2.0 L3=2 f3.0 f3.1 c3.1=1/ f3.2 c3.2=4/5 e3.3 L4=2 f4.0 f4.1 c4.1=0/3 "
+              "e4.2 ",
+              heard.log)
+        << size;
   }
 }
 
