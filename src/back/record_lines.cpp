@@ -278,6 +278,15 @@ void LineMaker::setName(std::string_view name) {
   std::memset(to, 0, sizeof nameField_ - nameLength_);
 }
 
+// Out of the line loops, which it would make too large to be inlined where they are chosen.
+unsigned char* LineMaker::writeName(unsigned char* to, Finding& problem) const {
+  if (nameProblem_ != nullptr) {
+    problem = {nameProblem_, 0, 1};
+    return to;
+  }
+  return copyField(to, nameField_, nameLength_);
+}
+
 // A field that holds a byte of the stop set: each quote doubled under -q, any other such byte
 // a problem.
 unsigned char* LineMaker::writeCheckedField(unsigned char* to, const ItemText& text, int index,
@@ -338,11 +347,8 @@ unsigned char* LineMaker::makeLine(unsigned char* record, unsigned char* to, Fin
   const unsigned char* const high = record + itemBytes_;
   unsigned char* item = record + items[0].width;
   if (named_) {  // once a record, and the same way every time: a branch that costs nothing
-    if (nameProblem_ != nullptr) {
-      problem = {nameProblem_, 0, 1};
-      return to;
-    }
-    to = copyField(to, nameField_, nameLength_);
+    to = writeName(to, problem);
+    if (problem) return to;
   } else {
     const ItemText first = trimmed(items[0].trim, record, item, record, high);
     to = first.blank ? writeEmptyField<kQuoted>(to, 0) : writeText<kQuoted, kChecked>(to, first, 0, problem);

@@ -95,13 +95,14 @@ class LineMaker {
     std::size_t width;  // a negative width counts as 0
   };
   template <bool kQuoted, bool kChecked>
-  unsigned char* makeLine(unsigned char* record, unsigned char* to, Finding& problem);
+  [[gnu::always_inline]] inline unsigned char* makeLine(unsigned char* record, unsigned char* to, Finding& problem);
   template <bool kQuoted, bool kChecked>
   unsigned char* writeText(unsigned char* to, const ItemText& text, int index, Finding& problem) const;
   unsigned char* writeCheckedField(unsigned char* to, const ItemText& text, int index, Finding& problem) const;
   template <bool kQuoted>
   unsigned char* writeEmptyField(unsigned char* to, int index);
   void setName(std::string_view name);
+  [[gnu::noinline]] unsigned char* writeName(unsigned char* to, Finding& problem) const;
 
   bool named_ = false;                 // the first field is the name's, made once
   std::size_t nameLength_ = 0;         // nameField_'s bytes

@@ -134,8 +134,8 @@ class Utf8Lines {
 
 // Makes the record's line in the output's own buffer when it has room (the common case: no copy
 // of the line), else in the line maker's buffer, which is then written: so the buffer still goes
-// out whole, in writes of its full size.
-Finding writeLine(ReverseConversion& c, LineMaker& lines, unsigned char* record) {
+// out whole, in writes of its full size. Inlined into each loop, as reverseOne is.
+[[gnu::always_inline]] inline Finding writeLine(ReverseConversion& c, LineMaker& lines, unsigned char* record) {
   Finding problem;
   if (static_cast<std::size_t>(c.output.limit() - c.output.cursor()) >= lines.maxLineLength() + kMakeSlack) {
     unsigned char* const end = lines.make(record, c.output.cursor(), problem);
@@ -158,9 +158,10 @@ bool endsInLineEnd(const unsigned char* record, std::size_t length, RecordEnd en
 }
 
 // One record whole in memory, of length bytes with its end: its end checked, its line written
-// by the maker, the maker's notices told. What stops the run is returned.
+// by the maker, the maker's notices told. What stops the run is returned. Inlined into each
+// loop: as a call it costs the plain loop a tenth of its instructions.
 template <typename WriteLine>
-Finding reverseOne(ReverseConversion& c, LineMaker& lines, WriteLine& writeOne, unsigned char* record,
+[[gnu::always_inline]] inline Finding reverseOne(ReverseConversion& c, LineMaker& lines, WriteLine& writeOne, unsigned char* record,
                    std::size_t length, std::int64_t number, std::int64_t offset) {
   if (!endsInLineEnd(record, length, c.recordEnd)) {
     return {c.recordEnd == RecordEnd::Lf ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};

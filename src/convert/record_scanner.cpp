@@ -630,7 +630,8 @@ class RecordScanner {
         n = 1;  // spaces
         digits = reinterpret_cast<const unsigned char*>(" ");
       } else {
-        const std::size_t text = mayHoldNul ? std::find(field, field + length, 0) - field : length;
+        const std::size_t text =
+            mayHoldNul ? static_cast<std::size_t>(std::find(field, field + length, 0) - field) : length;
         n = std::min(text, static_cast<std::size_t>(item.width));
       }
       for (std::size_t i = 0; i < n; ++i) {
