@@ -8,10 +8,16 @@
 // did so without a cut or a scrub (and the text is whole Shift-JIS characters without NUL),
 // tavrenso-back's lines of the records must give tavrenso the same records again.
 //
+// Either mode takes definitions of several layouts too: tavrenso-back tells each record's
+// layout by its first bytes (a definition whose layouts it cannot tell apart is refused), and the
+// round trip holds for the named layouts' lines (a [*] line may start as a named one does).
+//
 // An input:
-//   byte 0  option bits: 1 -t, 2 -q, 4 --lf (round trip: -u), 8 --keep-pads, 16 round trip;
+//   byte 0  option bits: 1 -t, 2 -q, 4 --lf (round trip: -u), 8 --keep-pads, 16 round trip,
+//           128 --record-end none (over --lf);
 //           bits 5-6: the command line: 0 "-opts -f def in out", 1 "in --long out -opts -f def",
-//           2 the output names the input, 3 the output names the definition file
+//           2 the output names the input, 3 the output names the definition file; round trip:
+//           the record end, 0 and 3 CR LF, 1 LF, 2 none
 //   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes)
 //   then    the definition file, up to the first kSeparator byte; after it, the data
 //
@@ -28,10 +34,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "back/record_layouts.h"
 #include "back/reverse_conversion.h"
 #include "back/run_back.h"
 #include "convert/item_writers.h"
@@ -51,7 +59,6 @@ using fuzz::contents;
 using fuzz::Files;
 using fuzz::kSeparator;
 using fuzz::kSizes;
-using fuzz::loadTable;
 using fuzz::message;
 using fuzz::Outcome;
 using fuzz::reported;
@@ -60,6 +67,25 @@ using fuzz::runFilesOpen;
 
 // Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
 constexpr std::int64_t kMaxBytes = 1 << 20;
+
+// The definition as tavrenso-back loads it, layouts and all; false when the loader refuses it.
+bool loadLayouts(const std::string& definition, Settings& settings) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  return !loadDefinition(reader, settings.table, settings.layouts);
+}
+
+// The longest record of the definition, its end of endLength bytes counted; empty: one of its
+// layouts has records of no bytes at all.
+std::int64_t longestOf(const Settings& settings, std::int64_t endLength, bool& empty) {
+  if (settings.layouts.list.empty()) {
+    empty = recordLength(settings.table, endLength) == 0;
+    return recordLength(settings.table, endLength);
+  }
+  empty = false;
+  for (const Layout& layout : settings.layouts.list) empty = empty || recordLength(layout.table, endLength) == 0;
+  return longestRecord(settings.layouts, endLength);
+}
 
 Outcome reverseInMemory(const Settings& settings, LineOptions options, RecordEnd end, const std::string& records,
                         std::size_t blockSize, std::size_t bufferSize) {
@@ -72,7 +98,9 @@ Outcome reverseInMemory(const Settings& settings, LineOptions options, RecordEnd
   notices.openMemory(&o.notices, 512);
   errors.openMemory(&o.errors, 0);
   LineMaker lines(settings, options);
-  ReverseConversion conversion{reader, lines, end, output, notices};
+  std::unique_ptr<RecordLayouts> layouts;
+  if (!settings.layouts.list.empty()) layouts = std::make_unique<RecordLayouts>(settings, options, recordEndLength(end));
+  ReverseConversion conversion{reader, lines, end, output, notices, false, layouts.get()};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   o.status = failed ? 1 : 0;
@@ -98,11 +126,16 @@ std::vector<std::string> commandLine(unsigned layout, const std::string& letters
 void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, const std::string& records) {
   static const Files files;
   const bool tab = (bits & 1) != 0, quoted = (bits & 2) != 0, lineFeedOnly = (bits & 4) != 0;
-  const bool keepPads = (bits & 8) != 0;
+  const bool keepPads = (bits & 8) != 0, noEnd = (bits & 128) != 0;
+  const RecordEnd end = noEnd ? RecordEnd::None : lineFeedOnly ? RecordEnd::Lf : RecordEnd::CrLf;
   const unsigned layout = (bits >> 5) & 3;
   Settings settings;
-  const bool loads = loadTable(definition, settings.table);
-  const std::int64_t length = recordLength(settings.table, lineFeedOnly ? 1 : kCrLfLength);
+  settings.delimiter = tab ? '\t' : ',';
+  settings.quoted = quoted;
+  const bool loads = loadLayouts(definition, settings);
+  const bool layered = !settings.layouts.list.empty();
+  bool empty = false;
+  const std::int64_t length = longestOf(settings, static_cast<std::int64_t>(recordEndLength(end)), empty);
   if (loads && length > kMaxBytes) return;
 
   rewrite(files.definition, definition);
@@ -112,6 +145,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   if (quoted) letters += 'q';
   std::vector<std::string> longs;
   if (lineFeedOnly) longs.emplace_back("--lf");
+  if (noEnd) longs.emplace_back("--record-end=none");
   if (keepPads) longs.emplace_back("--keep-pads");
   Run run;
   run.files.inputBlockSize = kSizes[sizes & 7];
@@ -137,24 +171,25 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
           "the same-file message names the output word");
     return;
   }
-  if (!loads || length > kMaxRecordLength) {
+  const bool alike = loads && layered && length <= kMaxRecordLength &&
+                     static_cast<bool>(RecordLayouts(settings, {keepPads}, recordEndLength(end)).ambiguity());
+  if (!loads || length > kMaxRecordLength || (noEnd && empty) || alike) {
     check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
     return;
   }
 
-  settings.delimiter = tab ? '\t' : ',';
-  settings.quoted = quoted;
-  const Outcome again = reverseInMemory(settings, {keepPads}, lineFeedOnly ? RecordEnd::Lf : RecordEnd::CrLf, records, kSizes[(sizes + 3) & 7],
-                                        kSizes[((sizes >> 3) + 5) & 7]);
+  const Outcome again =
+      reverseInMemory(settings, {keepPads}, end, records, kSizes[(sizes + 3) & 7], kSizes[((sizes >> 3) + 5) & 7]);
   check(again.status == got.status && again.output == got.output && again.notices == got.notices,
         "the same bytes whatever the block and buffer sizes");
-  const auto whole = static_cast<std::int64_t>(records.size()) / length;
   std::int64_t lines = 0;
   for (std::size_t at = 0; (at = got.output.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   check(std::count(got.output.begin(), got.output.end(), '\n') == lines &&
             std::count(got.output.begin(), got.output.end(), '\r') == lines,
         "lines end in CR LF and hold neither CR nor LF");
   check(got.output.empty() || got.output.ends_with("\r\n"), "only whole lines are written");
+  if (layered) return;  // records of several lengths: no count of whole records to hold them to
+  const auto whole = static_cast<std::int64_t>(records.size()) / length;
   if (got.status == 0) {
     check(static_cast<std::int64_t>(records.size()) % length == 0, "a complete run reads whole records");
     check(lines == whole, "a complete run writes one line per record");
@@ -167,18 +202,31 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
 class FieldJudge final : public ConversionObserver {
  public:
   explicit FieldJudge(const Settings& settings)
-      : table_(settings.table), delimiter_(settings.delimiter), quoted_(settings.quoted) {}
+      : settings_(settings), table_(&settings.table), delimiter_(settings.delimiter), quoted_(settings.quoted) {}
   bool applies = true;
 
+  // A line of a named layout: its first field is the name, which tavrenso-back writes whole
+  // whatever the first item keeps of it. A line of [*] may start as a named one: not judged.
+  void layout(std::int32_t, int layout) override {
+    if (layout < 0 || layout == settings_.layouts.fallback) {
+      applies = false;
+      return;
+    }
+    table_ = &settings_.layouts.list[static_cast<std::size_t>(layout)].table;
+    named_ = true;
+  }
+
   void field(std::int32_t, int index, const unsigned char* text, std::size_t length) override {
-    if (index >= table_.count || std::memchr(text, 0, length) != nullptr) {
+    if (named_ && index == 0) return;
+    const ItemTable& table = *table_;
+    if (index >= table.count || std::memchr(text, 0, length) != nullptr) {
       applies = false;
       return;
     }
     std::size_t i = 0;
     while (i < length) i += isLeadByte(text[i]) ? 2 : 1;
     if (i != length) applies = false;  // half a character at the end
-    const ItemDef& item = table_.entries[static_cast<std::size_t>(index)];
+    const ItemDef& item = table.entries[static_cast<std::size_t>(index)];
     std::vector<unsigned char> converted(2 * length + 1);
     std::size_t size = length;
     const WidthConversion conversion = itemTypeOf(item.type)->conversion;
@@ -191,11 +239,13 @@ class FieldJudge final : public ConversionObserver {
     const unsigned char* written = conversion == WidthConversion::None ? text : converted.data();
     if (!quoted_ && std::memchr(written, delimiter_, size) != nullptr) applies = false;
   }
-  void recordEnd(std::int32_t, int, bool, bool) override {}
+  void recordEnd(std::int32_t, int, bool, bool) override { named_ = false; }
   void error(const Finding&) override { applies = false; }
 
  private:
-  const ItemTable& table_;
+  const Settings& settings_;
+  const ItemTable* table_;
+  bool named_ = false;
   const unsigned char delimiter_;
   const bool quoted_;
 };
@@ -219,15 +269,21 @@ Outcome convertInMemory(const Settings& settings, const std::string& text, Conve
 
 void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition, const std::string& text) {
   Settings settings;
-  if (!loadTable(definition, settings.table) || settings.table.count == 0) return;
-  if (recordLength(settings.table) > kMaxRecordLength) return;
+  if (!loadLayouts(definition, settings) || (settings.layouts.list.empty() && settings.table.count == 0)) return;
+  const RecordEnd ends[] = {RecordEnd::CrLf, RecordEnd::Lf, RecordEnd::None, RecordEnd::CrLf};
+  const RecordEnd end = ends[(bits >> 5) & 3];
+  bool empty = false;
+  if (longestOf(settings, static_cast<std::int64_t>(recordEndLength(end)), empty) > kMaxRecordLength) return;
+  if (end == RecordEnd::None && empty) return;
+  settings.longOptions.recordEnd = end;
   settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
   settings.quoted = (bits & 2) != 0;
   settings.upperCase = (bits & 4) != 0;
+  if (!settings.layouts.list.empty() && RecordLayouts(settings, {}, recordEndLength(end)).ambiguity()) return;
   FieldJudge judge(settings);
   const Outcome records = convertInMemory(settings, text, &judge);
   if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
-  const Outcome lines = reverseInMemory(settings, {}, RecordEnd::CrLf, records.output, kSizes[sizes & 7],
+  const Outcome lines = reverseInMemory(settings, {}, end, records.output, kSizes[sizes & 7],
                                         kSizes[(sizes >> 3) & 7]);
   reported = &lines;
   check(lines.status == 0, "tavrenso-back reads back what tavrenso wrote");

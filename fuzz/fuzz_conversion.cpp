@@ -15,6 +15,11 @@
 //
 // The run on threads is checked against the same conversion on one thread, in memory.
 //
+// Several layouts and record ends: a definition with [NAME] lines (and computed items) loads
+// layouts, and one whose first line is "#end=lf" or "#end=none" is run with --record-end lf
+// or none. Such runs are checked against the same conversion in memory, at other block and
+// buffer sizes and on one thread (fuzzLayouts).
+//
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
 // -p is never given: the key wait would block on a terminal.
 
@@ -175,6 +180,87 @@ void checkAgreesWithRun(const Settings& options, const std::string& definition, 
   check(got.status == 0 || agreement.checkStatus == check::kStatusChanges, "a failed run is the check's status 1");
 }
 
+bool hasLayouts(const std::string& definition) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  ItemTable table;
+  Layouts layouts;
+  static_cast<void>(loadDefinition(reader, table, layouts));
+  return !layouts.list.empty();
+}
+
+// The record end that a definition's first line asks for, if any.
+RecordEnd recordEndOf(const std::string& definition) {
+  if (definition.starts_with("#end=lf\n")) return RecordEnd::Lf;
+  if (definition.starts_with("#end=none\n")) return RecordEnd::None;
+  return RecordEnd::CrLf;
+}
+
+// A run with layouts or another record end (see the top). Returns -1 for an input whose
+// output would be too large to look at.
+int fuzzLayouts(const Files& files, const unsigned char* data, const std::string& definition,
+                const std::string& input, const std::string& letters, RecordEnd recordEnd) {
+  const unsigned layout = data[1] >> 6;
+  ItemTable table;
+  Layouts layouts;
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  const bool loads = !loadDefinition(reader, table, layouts);
+  std::int64_t longest = recordLength(table);
+  for (const Layout& l : layouts.list) longest = std::max(longest, recordLength(l.table));
+  const std::int64_t records = recordCount(input);
+  if (loads && records > 0 && longest > kMaxOutput / records) return -1;
+
+  rewrite(files.definition, definition);
+  rewrite(files.input, input);
+  rewrite(files.output, "left over");
+  Run run;
+  run.files.inputBlockSize = kSizes[data[1] & 7];
+  run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
+  run.threads = 1;
+  if (const unsigned parallel = data[0] >> 5; parallel != 0) {
+    run.threads = kParallel[parallel - 1].threads;
+    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
+  }
+  std::vector<std::string> words = commandLine(layout, letters, files);
+  if (recordEnd != RecordEnd::CrLf) {
+    words.emplace_back("--record-end");
+    words.emplace_back(recordEnd == RecordEnd::Lf ? "lf" : "none");
+  }
+  Outcome got;
+  run.standardOutput.openMemory(&got.notices, 512);
+  run.standardError.openMemory(&got.errors, 0);
+  got.status = runTool(run, words);
+  run.standardOutput.close();
+  run.standardError.close();
+  got.output = contents(files.output);
+  reported = &got;
+
+  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
+  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
+  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
+  check(runFilesOpen() == 3, "every file is closed after the run");
+  if (layout >= 2) {
+    check(got.status == 1, "the output may not name an input");
+    return 0;
+  }
+  if (!loads) {
+    check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
+    return 0;
+  }
+  if (layouts.list.empty()) {
+    const std::int64_t length = recordLength(table, recordEnd == RecordEnd::Lf ? 1 : 0);
+    check(got.status == 1 || static_cast<std::int64_t>(got.output.size()) == records * length,
+          "a complete run writes one record of the table's length per line");
+  }
+  const Outcome again = convertInMemory(run.settings, run.settings.table, input, kSizes[(data[1] + 3) & 7],
+                                        kSizes[((data[1] >> 3) + 5) & 7]);
+  check(again.status == got.status && again.output == got.output && again.notices == got.notices &&
+            again.errors == got.errors,
+        "the same bytes whatever the block and buffer sizes and the threads");
+  return 0;
+}
+
 int fuzzOne(const unsigned char* data, std::size_t size) {
   static const Files files;
   reported = nullptr;
@@ -193,6 +279,10 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   if (optionBits & 2) letters += 'c';
   if (optionBits & 4) letters += 'q';
   if (optionBits & 8) letters += 'u';
+
+  if (const RecordEnd end = recordEndOf(definition); end != RecordEnd::CrLf || hasLayouts(definition)) {
+    return fuzzLayouts(files, data, definition, input, letters, end);
+  }
 
   ItemTable table;
   const bool loads = loadTable(definition, table);

@@ -51,6 +51,11 @@ SEEDS = {
     "threads_scrub_notices": (parallel(4), sizes(5, 5), b"X,6\nX,2\n", sjis("東京ヵ,がっこう\nＡＢＣ　１,ー\n") * 6),
     "threads_error_later": (parallel(5), sizes(4, 4), b"M,2\nM,2\n", b"a,b\n" * 40 + b"c,d,\n" + b"e,f\n" * 10),
     "threads_long_line": (parallel(2), sizes(6, 6), b"M,3\n", b"ab\n" + b"c\r" * 30 + b"\nd"),
+    "layout_groups": (parallel(2), sizes(3, 4), b"[1]\nM,1\nX,4\n[2]\nM,1\n9,5\n[8]\nM,1\n9,3 =count 2\n9,6 =sum 2.2\n"
+                      b"[9]\nM,1\n9,7 =sum 8.3\n",
+                      b"1,head\n2,12\n2,7\n8\n1,next\n2,5\n8,001,5\n9\n"),
+    "layout_fallback_no_end": (Q, sizes(4, 2), b"#end=none\n[H]\nM,2\n[*]\nM,3\nN,4\n",
+                               sjis('H\n"any","かな"\nQ\n')),
     # findings of the fuzzer, kept as seeds so that every run replays them
     "pairs_into_one_byte_buffer": (0, sizes(7, 0), b"N,5\n", b"a\n"),
     "blank_n_of_negative_odd_width": (0, sizes(7, 7), b"M,1\nN,-1\nN,-7\n", b"a\n\n"),

@@ -7,12 +7,20 @@ round-trip mode delimited text for tavrenso.
 """
 import pathlib
 
-T, Q, LF, KEEP, ROUND = 1, 2, 4, 8, 16
+T, Q, LF, KEEP, ROUND, NO_END = 1, 2, 4, 8, 16, 128
 UPPER = LF  # in the round-trip mode
 
 
 def layout(n):
     return n << 5
+
+
+def record_end(n):
+    """In the round-trip mode: 0 CR LF, 1 LF, 2 none."""
+    return n << 5
+
+
+GROUPS = b"[1]\n9,1\nM,4\nX,6\n[2]\n9,1\n9,5\nM,3\n[8]\n9,1\n9,3 =count 2\n9,7 =sum 2.2\n[*]\nM,2\nM,1\n"
 
 
 def sizes(block, buffer):
@@ -52,6 +60,13 @@ SEEDS = {
     # Found by the fuzzer: records of a megabyte for thousands of empty lines are gigabytes,
     # which the round trip must not hold in memory.
     "round_trip_gigabytes_of_records": (ROUND, sizes(7, 7), b"M,1000000\n", b"\n" * 3000),
+    "layouts_records": (0, sizes(3, 4), GROUPS, sjis("10315ｻﾄｳ   \r\n201200ab \r\nxyz\r\n80020001234\r\n")),
+    "layouts_no_record_end": (NO_END | Q, sizes(2, 5), GROUPS, sjis("10315ｻﾄｳ   201200ab xyz80020001234")),
+    "layouts_alike": (0, sizes(7, 7), b"[AB]\nM,1\n[AC]\nM,1\n", b"A\r\n"),
+    "no_record_end": (NO_END, sizes(1, 3), b"M,2\nM,2\n", b"abc d   ef"),
+    "layouts_round_trip": (ROUND | Q | record_end(2), sizes(4, 4), GROUPS,
+                           sjis("1,0315,サトウ\n2,1200,ab\n2,34\n8\n1,0401\n8,0,0\n")),
+    "layouts_round_trip_lf": (ROUND | record_end(1), sizes(3, 6), GROUPS, b"2,7,x\n8,1,7\n"),
 }
 
 if __name__ == "__main__":

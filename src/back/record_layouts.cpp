@@ -28,10 +28,11 @@ std::string formOf(const ItemTable& table, const std::string& name, bool upperCa
   out.openMemory(&form, 0);
   NoNotices notices;
   ConversionSink sink{out, notices};
-  // The writers read and write in place, past the field as well: a field buffer of their size.
+  // The writers read and write in place, past the field as well: a field buffer of their size,
+  // zeroed, so that the name stands in it terminated.
   unsigned char field[2 * kFieldBufferSize] = {};
+  std::copy_n(name.begin(), std::min(name.size(), kMaxFieldLength), field);
   const std::size_t length = std::min(name.size(), kMaxFieldLength);
-  std::memcpy(field, name.data(), length);
   writeItem(table.entries[0], 0, upperCase, field, length, true, sink);
   out.close();
   return form;
@@ -44,12 +45,13 @@ bool startsWith(const std::string& text, const std::string& start) {
 }  // namespace
 
 RecordLayouts::RecordLayouts(const Settings& settings, LineOptions options, std::size_t endLength)
-    : layouts_(settings.layouts), endLength_(endLength) {
+    : layouts_(settings.layouts), keepPads_(options.keepPads), endLength_(endLength) {
   const std::vector<Layout>& list = layouts_.list;
   forms_.resize(list.size());
   makers_.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const bool named = static_cast<int>(i) != layouts_.fallback;
+    if (named) named_.push_back(static_cast<int>(i));
     if (named && list[i].table.count > 0) forms_[i] = formOf(list[i].table, list[i].name, settings.upperCase);
     lookLength_ = std::max(lookLength_, forms_[i].size());
     makers_.emplace_back(settings, list[i].table, named ? &list[i].name : nullptr, options);
@@ -80,11 +82,12 @@ Finding RecordLayouts::ambiguity() const {
 
 int RecordLayouts::find(const unsigned char* bytes, std::size_t seen) const {
   bool mayBeCut = false;
-  for (std::size_t i = 0; i < forms_.size(); ++i) {
-    if (static_cast<int>(i) == layouts_.fallback) continue;
-    const std::string& form = forms_[i];
+  for (const int i : named_) {
+    const std::string& form = forms_[static_cast<std::size_t>(i)];
+    // Forms differ in their first byte as a rule (a record type's code): most are told by it.
+    if (!form.empty() && static_cast<unsigned char>(form[0]) != bytes[0]) continue;
     if (form.size() <= seen) {
-      if (std::memcmp(form.data(), bytes, form.size()) == 0) return static_cast<int>(i);
+      if (std::memcmp(form.data(), bytes, form.size()) == 0) return i;
     } else if (std::memcmp(form.data(), bytes, seen) == 0) {
       mayBeCut = true;  // the data ends inside this form
     }
@@ -93,6 +96,18 @@ int RecordLayouts::find(const unsigned char* bytes, std::size_t seen) const {
   const int fallback = layouts_.fallback;
   if (fallback >= 0 && (!mayBeCut || itemBytes(fallback) + endLength_ <= seen)) return fallback;
   return mayBeCut ? kCutShort : kNoLayout;
+}
+
+const Layout* RecordLayouts::namedByFallback(unsigned char* record) const {
+  const ItemDef& first = layouts_.list[static_cast<std::size_t>(layouts_.fallback)].table.entries[0];
+  const auto width = static_cast<std::size_t>(std::max<std::int32_t>(first.width, 0));
+  const ItemText text = keepPads_ ? ItemText{record, record + width, false} : trimItem(first.type, record, width);
+  const auto length = static_cast<std::size_t>(text.end - text.begin);
+  for (const Layout& layout : layouts_.list) {
+    if (&layout == &layouts_.list[static_cast<std::size_t>(layouts_.fallback)]) continue;
+    if (layout.name.size() == length && std::memcmp(layout.name.data(), text.begin, length) == 0) return &layout;
+  }
+  return nullptr;
 }
 
 std::size_t RecordLayouts::maxLineLength() const {

@@ -17,9 +17,9 @@ namespace tavrenso {
 // first field: for a named layout the name itself. So each named layout is told by its form,
 // the first item as tavrenso writes it from the name (padded, cut and converted by the item's
 // type, upper-cased under -u), and a record of no such form is one of [*], when the definition
-// has it. tavrenso takes into [*] any line that names no layout, and its first item may hold
-// anything: a [*] record that starts with a named layout's form is read as that layout, the one
-// reading its bytes allow.
+// has it. tavrenso takes into [*] any line that names no layout, so its first item may hold
+// anything: a [*] record that starts with a named layout's form is read as that layout, since
+// nothing in its bytes says otherwise.
 class RecordLayouts {
  public:
   static constexpr int kNoLayout = -1;  // no named layout's form, and no [*]
@@ -41,9 +41,15 @@ class RecordLayouts {
   // seen is lookLength() unless the data ends sooner, and is then all the data left.
   int find(const unsigned char* bytes, std::size_t seen) const;
 
+  // For a record of [*]: the named layout whose name its first field would be (the first item
+  // as tavrenso-back writes it), which tavrenso would then take the line into; else nullptr.
+  const Layout* namedByFallback(unsigned char* record) const;
+
   LineMaker& lines(int layout) { return makers_[static_cast<std::size_t>(layout)]; }
   // The bytes of the layout's items in a record, its record end not counted.
   std::size_t itemBytes(int layout) const { return makers_[static_cast<std::size_t>(layout)].itemBytes(); }
+  // The index of [*] in the definition's list, or -1.
+  int fallback() const { return layouts_.fallback; }
   // The longest line of any layout (LineMaker::maxLineLength).
   std::size_t maxLineLength() const;
   // The longest record of any layout, its end counted.
@@ -51,7 +57,9 @@ class RecordLayouts {
 
  private:
   const Layouts& layouts_;
+  bool keepPads_;
   std::vector<std::string> forms_;  // each layout's; the fallback's stays empty and unused
+  std::vector<int> named_;          // the layouts but [*], in definition order
   std::vector<LineMaker> makers_;
   std::size_t endLength_;
   std::size_t lookLength_ = 0;

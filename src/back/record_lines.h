@@ -104,22 +104,22 @@ class LineMaker {
   void setName(std::string_view name);
   [[gnu::noinline]] unsigned char* writeName(unsigned char* to, Finding& problem) const;
 
-  bool named_ = false;                 // the first field is the name's, made once
-  std::size_t nameLength_ = 0;         // nameField_'s bytes
-  const Message* nameProblem_ = nullptr;  // why the name cannot be written as a field
-  unsigned char nameField_[2 * kMaxLayoutName + 2 + 32];  // quotes doubled and around; room to copy 32
   Item items_[kMaxItems];
   int count_ = 0;
   std::size_t itemBytes_ = 0;
   std::size_t maxLineLength_ = 0;
   unsigned char delimiter_;
   bool quoted_;
-  bool wide_ = false;  // an item wider than kMaxFieldLength: every record's texts are measured
+  bool wide_ = false;   // an item wider than kMaxFieldLength: every record's texts are measured
+  bool named_ = false;  // the first field is the name's, made once
   ByteSet stops_;  // LF, CR, Ctrl-Z, and the quote under -q or else the delimiter
   std::unique_ptr<unsigned char[]> line_;
   std::size_t length_ = 0;
   std::int32_t emptied_[kMaxItems];
   int emptiedCount_ = 0;
+  std::size_t nameLength_ = 0;            // nameField_'s bytes
+  const Message* nameProblem_ = nullptr;  // why the name cannot be written as a field
+  unsigned char nameField_[2 * kMaxLayoutName + 2 + 32];  // quotes doubled and around; room to copy 32
 };
 
 }  // namespace tavrenso

@@ -202,6 +202,7 @@ Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
   const std::size_t end = recordEndLength(c.recordEnd);
   const std::size_t look = std::max<std::size_t>(layouts.lookLength(), 1);  // a byte at least: is there a record
   RecordReader records(c.input, std::max(layouts.longestRecord(), look));
+  const int fallback = c.layouts->fallback();
   std::int64_t number = 1;
   std::int64_t offset = 0;
   for (;; ++number) {
@@ -215,6 +216,12 @@ Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
     if (length == 0) return {&msg::kEmptyRecordWithoutEnd};  // set-up refuses it: no record would end
     unsigned char* const record = records.next(length);
     if (record == nullptr) break;
+    // A line of [*] must start with no layout's name, or tavrenso would take it into that layout.
+    if (layout == fallback && endsInLineEnd(record, length, c.recordEnd)) {
+      if (const Layout* named = layouts.namedByFallback(record)) {
+        return {&msg::kFallbackFieldNamesLayout, number, 0, offset, nullptr, named->name.c_str()};
+      }
+    }
     LineMaker& lines = layouts.lines(layout);
     if (Finding problem = reverseOne(c, lines, writeOne, record, length, number, offset)) return problem;
     offset += static_cast<std::int64_t>(length);

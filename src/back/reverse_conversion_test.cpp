@@ -227,6 +227,7 @@ struct LayoutCase {
   std::string errors = "";
   bool quoted = false;
   bool utf8 = false;
+  bool keepPads = false;
 };
 // A header, data and a trailer of 6 bytes, 9 bytes and 8 bytes before their record ends.
 const char kGroups[] = "[H]\nM,1\nM,5\n[D]\nM,1\n9,4\nM,4\n[T]\nM,1\n9,3 =count D\n9,4 =sum D.2\n";
@@ -251,6 +252,12 @@ const LayoutCase kLayoutCases[] = {
      message(msg::kRecordCutShort, {2, 3})},
     {"[*] takes a record of no named form", "[1]\n9,2\nM,2\n[*]\nM,3\nM,1\n", kCrLf, "01ab\r\nxyzw\r\n02cd\r\n",
      "1,ab\r\nxyz,w\r\n02c,d\r\n"},
+    {"a [*] record whose first field would be a name", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf, "xyz\r\n1 a\r\n",
+     "xy,z\r\n", "", formatted(msg::kFallbackFieldNamesLayout.sjis, {2, 5, "1"})},
+    {"a [*] record of the wrong length misses its CR LF first", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf,
+     "1 a\nxy", "", "", message(msg::kRecordEndNotCrLf, {1, 0})},
+    {"--keep-pads: the [*] field that names no layout", "[1]\n9,2\nM,2\n[*]\nM,2\nM,1\n", kCrLf, "1 a\r\n",
+     "1 ,a\r\n", "", "", false, false, true},
     {"[*] whole where the data could start a named record", "[12]\nM,2\nM,1\n[*]\nM,1\n", kNone, "12x1",
      "12,x\r\n1\r\n"},
     // tavrenso takes the line by its first field: the name, whatever the first item keeps of it
@@ -275,7 +282,7 @@ Reversed reverseLayouts(const LayoutCase& c, std::size_t blockSize) {
   TextReader definition;
   definition.openMemory(reinterpret_cast<const unsigned char*>(c.definition.data()), c.definition.size(), 64);
   EXPECT_FALSE(loadDefinition(definition, settings.table, settings.layouts));
-  RecordLayouts layouts(settings, {}, recordEndLength(c.end));
+  RecordLayouts layouts(settings, {c.keepPads}, recordEndLength(c.end));
   EXPECT_FALSE(layouts.ambiguity());
   Reversed r{};
   TextReader reader;
@@ -285,7 +292,7 @@ Reversed reverseLayouts(const LayoutCase& c, std::size_t blockSize) {
   output.openMemory(&r.output, blockSize % 3 == 0 ? 0 : blockSize);
   notices.openMemory(&r.notices, 0);
   errors.openMemory(&r.errors, 0);
-  LineMaker lines(settings, {});
+  LineMaker lines(settings, {c.keepPads});
   ReverseConversion conversion{reader, lines, c.end, output, notices, c.utf8, &layouts};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);

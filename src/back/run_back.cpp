@@ -30,6 +30,7 @@ Finding checkRecords(const Settings& settings, RecordEnd end) {
 }
 
 int convert(Run& run, const BackCommand& command, const Usage& usage) {
+  run.layouts = true;  // records of several layouts are read back too
   if (const Finding failed = setUpRun(run, readCommandLine(command.words))) return endSetup(run, failed, usage);
   if (const Finding refused = checkRecords(run.settings, command.recordEnd)) return endSetup(run, refused, usage);
   std::unique_ptr<RecordLayouts> layouts;

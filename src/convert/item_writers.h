@@ -56,7 +56,7 @@ struct ShortItem {
   // Writes the item at to, which must have room for 2 * kMaxWidth bytes, and moves to past
   // it; false: nothing was written, take writeItem. Branch-free past the first tests: field
   // lengths vary from line to line, and mispredicted branches cost more than the stores.
-  bool write(unsigned char*& to, const unsigned char* text, std::size_t length) const {
+  [[gnu::always_inline]] bool write(unsigned char*& to, const unsigned char* text, std::size_t length) const {
     if (pads[0] == 0 || length > kMaxWidth) return false;
     if (length > width && isLeadByte(text[width - 1])) return false;  // a cut that needs a look
     if (rightAligned) {

@@ -53,8 +53,6 @@ struct Stopped {
   Finding finding;
 };
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // Adds the decimal number text[0..n) (most significant digit first) to digits (least first).
 void addDigits(std::string& digits, const unsigned char* text, std::size_t n) {
   while (n > 0 && *text == '0') ++text, --n;
@@ -74,8 +72,23 @@ void addDigits(std::string& digits, const unsigned char* text, std::size_t n) {
   if (carry != 0) digits.push_back('1');
 }
 
+// small into the digits.
+void flushSmall(RunningTotal& total) {
+  unsigned char text[20];
+  std::size_t n = sizeof text;
+  for (std::uint64_t v = total.small; v != 0; v /= 10) text[--n] = static_cast<unsigned char>('0' + v % 10);
+  addDigits(total.digits, text + n, sizeof text - n);
+  total.small = 0;
+}
+
+void addSmall(RunningTotal& total, std::uint64_t value) {
+  if (total.small > UINT64_MAX - value) flushSmall(total);
+  total.small += value;
+}
+
 void addTotal(RunningTotal& to, const RunningTotal& from) {
   to.count += from.count;
+  addSmall(to, from.small);
   if (from.digits.empty()) return;
   std::string text(from.digits.rbegin(), from.digits.rend());
   addDigits(to.digits, reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -90,14 +103,33 @@ void totalText(const RunningTotal& total, bool sum, std::string& text) {
       text.push_back(static_cast<char>('0' + n % 10));
       n /= 10;
     } while (n != 0);
-  } else {
-    std::size_t n = total.digits.size();
-    while (n > 0 && total.digits[n - 1] == '0') --n;
-    text.assign(total.digits.rend() - static_cast<std::ptrdiff_t>(n), total.digits.rend());
-    if (text.empty()) text = "0";
+    std::reverse(text.begin(), text.end());
     return;
   }
-  std::reverse(text.begin(), text.end());
+  RunningTotal whole = total;
+  flushSmall(whole);
+  std::size_t n = whole.digits.size();
+  while (n > 0 && whole.digits[n - 1] == '0') --n;
+  text.assign(whole.digits.rend() - static_cast<std::ptrdiff_t>(n), whole.digits.rend());
+  if (text.empty()) text = "0";
+}
+
+// Whether text[0..n), n from 1 to 8, is all digits, and their value, eight bytes at a time:
+// reads eight bytes at text, which the reader's slack and the field buffer hold.
+inline bool shortDigits(const unsigned char* text, std::size_t n, std::uint64_t& value) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  std::uint64_t x;
+  std::memcpy(&x, text, 8);
+  // The first byte is the most significant digit: the n bytes go to the end, zeros before them.
+  const auto shift = static_cast<unsigned>(8 * (8 - n));
+  if (shift != 0) x = (x << shift) | (kZeros >> (64 - shift));
+  if ((x & kHigh) != kZeros || ((x + 0x0606060606060606ULL) & kHigh) != kZeros) return false;
+  x -= kZeros;
+  x = ((x * 2561) >> 8) & 0x00FF00FF00FF00FFULL;
+  x = ((x * 6553601) >> 16) & 0x0000FFFF0000FFFFULL;
+  value = (x * 42949672960001ULL) >> 32;
+  return true;
 }
 
 bool isBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -130,17 +162,30 @@ struct LayoutPlan {
     std::vector<int> counting;  // the totals that count its records
   };
   std::vector<Entry> layouts;
-  std::vector<ShortItem> items;          // not short for a computed or summed item
+  std::vector<ShortItem> items;          // not short for a computed or summed item,
+  std::vector<ShortItem> plainItems;     // ... which here are as any other
   std::vector<std::uint8_t> special;     // kComputed, kSummed
   std::vector<int> computedTotal;        // a computed item's total
-  std::vector<std::vector<int>> summing;  // a summed item's totals that add it
+  std::vector<std::vector<int>> summing;  // a summed item's totals that add it,
+  std::vector<std::uint32_t> summingAt;   // ... flat: row r's are summingTotals[summingAt[r]..summingAt[r + 1])
+  std::vector<int> summingTotals;
   std::vector<bool> sums;                // per total: a sum, not a count
   std::vector<std::int32_t> widths;      // per total: its item's width
   std::vector<std::size_t> itemOfTotal;  // per total: its row
   int fallback = -1;
+  // The layouts by the first byte of their names: the first, then each one's next.
+  std::array<int, 256> firstByName{};
+  std::vector<int> nextByName;
 
   LayoutPlan(const Layouts& definition, bool upperCase) {
     fallback = definition.fallback;
+    firstByName.fill(-1);
+    nextByName.assign(definition.list.size(), -1);
+    for (std::size_t l = definition.list.size(); l-- > 0;) {
+      const auto first = static_cast<unsigned char>(definition.list[l].name[0]);
+      nextByName[l] = firstByName[first];
+      firstByName[first] = static_cast<int>(l);
+    }
     int totals = 0;
     for (const Layout& layout : definition.list) {
       Entry entry{&layout.table, items.size(), totals, totals + static_cast<int>(layout.computed.size()), {}};
@@ -148,6 +193,7 @@ struct LayoutPlan {
       layouts.push_back(entry);
       for (int i = 0; i < layout.table.count; ++i) items.push_back(ShortItem::of(layout.table.entries[static_cast<std::size_t>(i)], upperCase));
     }
+    plainItems = items;
     special.assign(items.size(), 0);
     computedTotal.assign(items.size(), -1);
     summing.resize(items.size());
@@ -179,15 +225,26 @@ struct LayoutPlan {
     }
   }
   std::size_t totalCount() const { return sums.size(); }
+
+  void flatten() {
+    summingAt.assign(1, 0);
+    for (const std::vector<int>& totals : summing) {
+      summingTotals.insert(summingTotals.end(), totals.begin(), totals.end());
+      summingAt.push_back(static_cast<std::uint32_t>(summingTotals.size()));
+    }
+  }
 };
 
 // Observed: an observer hears every field, record end and error, and an error skips the
 // rest of its line instead of ending the scan. Compiled apart, so that a conversion without
-// an observer carries none of it. Extended: the definition has layouts, each line's first
-// field picking the table its items are written by, or the records end in other bytes than CR
-// LF; compiled apart too, so that a conversion with neither pays nothing for them.
-template <bool Observed, bool Extended>
+// an observer carries none of it. Extended: the definition has layouts or the records end in
+// other bytes than CR LF; Layered: the definition has layouts, each line's first field picking
+// the table its items are written by. Each compiled apart, so that a conversion pays only for
+// what it uses.
+template <bool Observed, bool Extended, bool Layered>
 class RecordScanner {
+  static_assert(Extended || !Layered);
+
  public:
   RecordScanner(const Settings& settings, ConversionSink& sink, ConversionObserver* observer, LayoutTotals& totals,
                 FindingTexts& kept)
@@ -205,13 +262,14 @@ class RecordScanner {
         fieldStops_(delimiter_, quoteMode_),
         count_(settings.table.count),
         recordEnd_(settings.longOptions.recordEnd),
-        layered_(!settings.layouts.list.empty()),
         kept_(kept) {
-    if (!Extended || !layered_) {
+    if constexpr (!Layered) {
       for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
-    }
-    if (Extended) {
+      items_ = shortItems_.data();
+      special_ = noneSpecial_.data();
+    } else {
       plan_ = std::make_unique<LayoutPlan>(settings.layouts, upperCase_);
+      plan_->flatten();
       layoutList_ = &settings.layouts.list;
       totals_ = &totals;
       const std::size_t n = plan_->totalCount();
@@ -220,12 +278,7 @@ class RecordScanner {
       values_.resize(n);
       pending_.assign(n, 0);
       deltas_.resize(n);
-      if (layered_) {
-        useLayout(0);  // until the first line picks its own
-      } else {
-        items_ = shortItems_.data();
-        special_ = noneSpecial_.data();
-      }
+      useLayout(0);  // until the first line picks its own
     }
   }
 
@@ -267,6 +320,7 @@ class RecordScanner {
     const ShortItem* items = Extended ? items_ : shortItems_.data();
     const unsigned char delimiter = delimiter_;
     int count = count_;  // Extended: the line's layout's, once its first field has picked it
+    const std::uint8_t* special = special_;  // ... and which of its items are computed or summed
     int index = itemIndex_;
     unsigned char* to = out.cursor();
     unsigned char* const toLimit = out.limit();
@@ -332,8 +386,11 @@ class RecordScanner {
       }
       if (length > kMaxFieldLength) return leave(p);
       if constexpr (Extended) {
-        if (index == 0 && layered_) {
-          if (!pickLayout(field, length)) {
+        if (index == 0 && Layered) {
+          if (!Observed && repeatsPlainLayout(field, length)) {
+            // The layout of the line before, which computes nothing: only its count moves.
+            if (plainCount_ != nullptr) ++*plainCount_;
+          } else if (!pickLayout(field, length)) {
             p = stop + 1;
             leave(p);
             failNoLayout(field, length, c == '\n');
@@ -344,13 +401,28 @@ class RecordScanner {
           }
           items = items_;
           count = count_;
+          special = special_;
         }
       }
       if constexpr (Observed) observer_->field(sink_.lineNumber, index, field, length);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        if (Extended && special_[index] != 0) {
+        if (Extended && special[index] == LayoutPlan::kSummed) {
+          // Added to its totals, then written as any item is.
+          if (!addSummed(index, field, length, false, false)) {
+            itemIndex_ = index;
+            return p;  // only an observed scan comes back, and it skips the line from here
+          }
+          if (toLimit - to >= static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) &&
+              plainItems_[index].write(to, field, length)) {
+            out.moveCursor(to);
+          } else if (!writeItem(table_->entries[static_cast<std::size_t>(index)], index, upperCase_, field, length,
+                                false, sink_)) {
+            itemIndex_ = index;
+            return failInvalidType(p);
+          }
+        } else if (Extended && special[index] != 0) {
           if (!writeSpecial(index, field, length, false, false)) {
             itemIndex_ = index;
             return p;  // only an observed scan comes back, and it skips the line from here
@@ -481,7 +553,7 @@ class RecordScanner {
     const std::size_t length = fieldLength_;
     fieldLength_ = 0;
     if constexpr (Extended) {
-      if (itemIndex_ == 0 && layered_ && !pickLayout(field_.data(), length)) {
+      if (itemIndex_ == 0 && Layered && !pickLayout(field_.data(), length)) {
         failNoLayout(field_.data(), length, c == '\n');
         return;
       }
@@ -538,11 +610,14 @@ class RecordScanner {
 
   // The items of layout l from here on.
   void useLayout(std::size_t l) {
+    layout_ = static_cast<int>(l);
+    pickedName_ = &(*layoutList_)[l].name;
     const LayoutPlan::Entry& entry = plan_->layouts[l];
     table_ = entry.table;
     count_ = entry.table->count;
     itemsAt_ = entry.itemsAt;
     items_ = plan_->items.data() + entry.itemsAt;
+    plainItems_ = plan_->plainItems.data() + entry.itemsAt;
     special_ = plan_->special.data() + entry.itemsAt;
   }
 
@@ -552,18 +627,31 @@ class RecordScanner {
   bool pickLayout(const unsigned char* field, std::size_t length) {
     const std::vector<Layout>& list = *layoutList_;
     int picked = plan_->fallback;
-    for (std::size_t l = 0; l < list.size(); ++l) {
-      const std::string& name = list[l].name;
-      if (name.size() == length && std::memcmp(name.data(), field, length) == 0) {
-        picked = static_cast<int>(l);
-        break;
+    const auto named = [&](int l) {
+      const std::string& name = list[static_cast<std::size_t>(l)].name;
+      return name.size() == length && std::equal(field, field + length, name.data(), [](unsigned char a, char b) {
+               return a == static_cast<unsigned char>(b);
+             });
+    };
+    if (named(layout_)) {
+      picked = layout_;  // most lines are of the layout of the line before
+    } else if (length != 0 && length <= kMaxLayoutName) {
+      for (int l = plan_->firstByName[field[0]]; l >= 0; l = plan_->nextByName[static_cast<std::size_t>(l)]) {
+        if (named(l)) {
+          picked = l;
+          break;
+        }
       }
     }
     if constexpr (Observed) observer_->layout(sink_.lineNumber, picked);
     if (picked < 0) return false;
     const auto l = static_cast<std::size_t>(picked);
-    useLayout(l);
+    if (picked != layout_) useLayout(l);
     const LayoutPlan::Entry& entry = plan_->layouts[l];
+    // The next line of the same layout may take the short way when this one computes nothing
+    // and counts in one total at most.
+    plainRepeat_ = entry.totalsBegin == entry.totalsEnd && entry.counting.size() <= 1;
+    plainCount_ = entry.counting.empty() ? nullptr : &totals_->totals[static_cast<std::size_t>(entry.counting[0])].count;
     for (int t = entry.totalsBegin; t < entry.totalsEnd; ++t) {
       const auto at = static_cast<std::size_t>(t);
       RunningTotal& total = totals_->totals[at];
@@ -576,9 +664,20 @@ class RecordScanner {
         totalText(total, plan_->sums[at], values_[at]);
       }
       total.count = 0;
+      total.small = 0;
       total.digits.clear();
     }
     for (const int t : entry.counting) ++totals_->totals[static_cast<std::size_t>(t)].count;
+    return true;
+  }
+
+  // The line's first field names the layout of the line before, which is plain (see pickLayout).
+  bool repeatsPlainLayout(const unsigned char* field, std::size_t length) const {
+    if (!plainRepeat_ || length != pickedName_->size()) return false;
+    const char* name = pickedName_->data();
+    for (std::size_t i = 0; i < length; ++i) {
+      if (field[i] != static_cast<unsigned char>(name[i])) return false;
+    }
     return true;
   }
 
@@ -591,67 +690,89 @@ class RecordScanner {
   // line ended before it. False: the error has been met.
   bool writeSpecial(int index, unsigned char* field, std::size_t length, bool mayHoldNul, bool atLineEnd) {
     const std::size_t row = itemsAt_ + static_cast<std::size_t>(index);
+    if ((plan_->special[row] & LayoutPlan::kComputed) != 0) return writeComputed(index, row, field, length, atLineEnd);
+    if (!addSummed(index, field, length, mayHoldNul, atLineEnd)) return false;
     const ItemDef& item = table_->entries[static_cast<std::size_t>(index)];
-    const std::string* value = nullptr;
-    if ((plan_->special[row] & LayoutPlan::kComputed) != 0) {
-      const auto total = static_cast<std::size_t>(plan_->computedTotal[row]);
-      if (pending_[total] != 0) {
-        writePatch(index, total, field, length, item.width);
-        if (!plan_->summing[row].empty()) totals_->gaveUp = true;
-        return true;
-      }
-      value = &values_[total];
-      const std::string_view given = field == nullptr ? std::string_view{}
-                                                      : std::string_view{reinterpret_cast<const char*>(field), length};
-      if constexpr (Observed) observer_->computed(sink_.lineNumber, index, *value, given);
-      if (!givenAgrees(*value, field, length)) {
-        errorGiven_.assign(given);
-        fail({&msg::kComputedMismatch, sink_.lineNumber, index + 1, 0, nullptr, value->c_str(), errorGiven_.c_str()},
-             atLineEnd);
-        return false;
-      }
-      const std::int64_t room = item.width > 0 ? item.width : 0;
-      if (static_cast<std::int64_t>(significantDigits(*value)) > room) {
-        fail({&msg::kComputedTooWide, sink_.lineNumber, index + 1, item.width, nullptr, value->c_str()}, atLineEnd);
-        return false;
-      }
-      if (room > 0) {
-        sink_.output.writeRun('0', room - static_cast<std::int64_t>(value->size()));
-        sink_.output.writeText(reinterpret_cast<const unsigned char*>(value->data()), value->size());
-      }
+    if (field == nullptr ? !writeBlankItem(item, sink_.output)
+                         : !writeItem(item, index, upperCase_, field, length, mayHoldNul, sink_)) {
+      fail({field == nullptr ? &msg::kBlankItemTypeInvalid : &msg::kItemTypeInvalid}, atLineEnd);
+      return false;
     }
-    if ((plan_->special[row] & LayoutPlan::kSummed) == 0) return true;
-    // The bytes a sum adds are the item as written: a value written above, or the field cut to
-    // the width behind its zeros (the blank form of a missing one is spaces).
-    const unsigned char* digits = value == nullptr ? field : reinterpret_cast<const unsigned char*>(value->data());
-    std::size_t n = value != nullptr ? value->size() : 0;
-    if (value == nullptr && item.width > 0) {
-      if (field == nullptr) {
-        n = 1;  // spaces
-        digits = reinterpret_cast<const unsigned char*>(" ");
-      } else {
-        const std::size_t text =
-            mayHoldNul ? static_cast<std::size_t>(std::find(field, field + length, 0) - field) : length;
-        n = std::min(text, static_cast<std::size_t>(item.width));
-      }
+    return true;
+  }
+
+  [[gnu::noinline, gnu::cold]] bool failNotDigits(int index, bool atLineEnd) {
+    fail({&msg::kSummedNotDigits, sink_.lineNumber, index + 1}, atLineEnd);
+    return false;
+  }
+
+  // Adds a summed item to its totals: the bytes a sum adds are the item as written, the field
+  // cut to the width behind its zeros, or, for a field the line lacks (field nullptr), the blank
+  // form's spaces. False: they are no number, and the error has been met.
+  [[gnu::noinline]] bool addSummed(int index, const unsigned char* field, std::size_t length, bool mayHoldNul,
+                                   bool atLineEnd) {
+    const std::int32_t width = table_->entries[static_cast<std::size_t>(index)].width;
+    if (width <= 0) return true;  // nothing written, nothing added
+    if (field == nullptr) return failNotDigits(index, atLineEnd);
+    const std::size_t text =
+        mayHoldNul ? static_cast<std::size_t>(std::find(field, field + length, 0) - field) : length;
+    const std::size_t n = std::min(text, static_cast<std::size_t>(width));
+    std::uint64_t value = 0;
+    if (n - 1 < 8) {
+      if (!shortDigits(field, n, value)) return failNotDigits(index, atLineEnd);
+    } else {
       for (std::size_t i = 0; i < n; ++i) {
-        if (!isDigit(digits[i])) {
-          fail({&msg::kSummedNotDigits, sink_.lineNumber, index + 1}, atLineEnd);
-          return false;
-        }
+        const auto digit = static_cast<unsigned>(field[i] - '0');
+        if (digit > 9) return failNotDigits(index, atLineEnd);
+        value = value * 10 + digit;  // what wraps past 19 digits is not used
       }
     }
-    for (const int t : plan_->summing[row]) addDigits(totals_->totals[static_cast<std::size_t>(t)].digits, digits, n);
-    if (value != nullptr || field == nullptr) {
-      if (value == nullptr && !writeBlankItem(item, sink_.output)) {
-        fail({&msg::kBlankItemTypeInvalid}, atLineEnd);
-        return false;
+    const std::size_t row = itemsAt_ + static_cast<std::size_t>(index);
+    const int* totals = plan_->summingTotals.data();
+    for (std::uint32_t t = plan_->summingAt[row]; t != plan_->summingAt[row + 1]; ++t) {
+      RunningTotal& total = totals_->totals[static_cast<std::size_t>(totals[t])];
+      if (n <= 19) {
+        addSmall(total, value);
+      } else {
+        addDigits(total.digits, field, n);
       }
+    }
+    return true;
+  }
+
+  // Kept out of line: one record of a group has computed items, the others none.
+  [[gnu::noinline]] bool writeComputed(int index, std::size_t row, unsigned char* field, std::size_t length,
+                                       bool atLineEnd) {
+    const ItemDef& item = table_->entries[static_cast<std::size_t>(index)];
+    const auto total = static_cast<std::size_t>(plan_->computedTotal[row]);
+    if (pending_[total] != 0) {
+      writePatch(index, total, field, length, item.width);
+      if (!plan_->summing[row].empty()) totals_->gaveUp = true;
       return true;
     }
-    if (!writeItem(item, index, upperCase_, field, length, mayHoldNul, sink_)) {
-      fail({&msg::kItemTypeInvalid}, atLineEnd);
+    const std::string& value = values_[total];
+    const std::string_view given =
+        field == nullptr ? std::string_view{} : std::string_view{reinterpret_cast<const char*>(field), length};
+    if constexpr (Observed) observer_->computed(sink_.lineNumber, index, value, given);
+    if (!givenAgrees(value, field, length)) {
+      errorGiven_.assign(given);
+      fail({&msg::kComputedMismatch, sink_.lineNumber, index + 1, 0, nullptr, value.c_str(), errorGiven_.c_str()},
+           atLineEnd);
       return false;
+    }
+    const std::int64_t room = item.width > 0 ? item.width : 0;
+    if (static_cast<std::int64_t>(significantDigits(value)) > room) {
+      fail({&msg::kComputedTooWide, sink_.lineNumber, index + 1, item.width, nullptr, value.c_str()}, atLineEnd);
+      return false;
+    }
+    if (room > 0) {
+      sink_.output.writeRun('0', room - static_cast<std::int64_t>(value.size()));
+      sink_.output.writeText(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+      // The value as written is what a sum of it adds.
+      for (const int t : plan_->summing[row]) {
+        addDigits(totals_->totals[static_cast<std::size_t>(t)].digits,
+                  reinterpret_cast<const unsigned char*>(value.data()), value.size());
+      }
     }
     return true;
   }
@@ -730,7 +851,6 @@ class RecordScanner {
   const FieldStops fieldStops_;
   int count_;  // Extended: the items of the line's layout
   const RecordEnd recordEnd_;
-  const bool layered_;  // the definition has layouts
   FindingTexts& kept_;  // the texts of the first error
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
@@ -742,13 +862,18 @@ class RecordScanner {
   bool completing_ = false;  // the last line, which had no line feed
   bool skipping_ = false;    // observed: the rest of a line that failed
   Finding first_;
-  // Extended only.
+  // Layered only, but for items_ and special_, which every Extended scanner reads.
   std::unique_ptr<LayoutPlan> plan_;
-  std::array<std::uint8_t, kMaxItems> noneSpecial_{};  // without layouts: no item is computed or summed
+  std::array<std::uint8_t, kMaxItems> noneSpecial_{};  // without layouts no item is computed or summed
   const std::vector<Layout>* layoutList_ = nullptr;
   const ShortItem* items_ = nullptr;         // the line's layout's items,
+  const ShortItem* plainItems_ = nullptr;    // ... the same with its summed ones short too,
   const std::uint8_t* special_ = nullptr;    // ... which of them are computed or summed,
   std::size_t itemsAt_ = 0;                  // ... and where they stand in the plan
+  int layout_ = 0;                           // the layout of the last line picked (0 at the start),
+  const std::string* pickedName_ = nullptr;  // ... its name,
+  bool plainRepeat_ = false;                 // ... it computes nothing and counts in one total at most,
+  std::uint64_t* plainCount_ = nullptr;      // ... that one
   LayoutTotals* totals_ = nullptr;
   std::vector<std::string> values_;          // per total: the value of the line's computed item
   std::vector<std::uint8_t> pending_;        // per total, deferred: the value depends on the chunks before
@@ -765,8 +890,8 @@ class RecordScanner {
 
 // Out of line, and so outside the try block of its caller: inside it the scanner's loop
 // costs more (bench/README.md).
-template <bool Observed, bool Extended>
-[[gnu::noinline]] void scanAll(RecordScanner<Observed, Extended>& scanner, const Conversion& conversion) {
+template <bool Observed, bool Extended, bool Layered>
+[[gnu::noinline]] void scanAll(RecordScanner<Observed, Extended, Layered>& scanner, const Conversion& conversion) {
   TextReader& input = conversion.input;
   // The bytes taken before, then the reader's blocks: one call of scan, which keeps it
   // inlined here (a second call costs more; bench/README.md).
@@ -785,14 +910,14 @@ template <bool Observed, bool Extended>
   }
 }
 
-template <bool Observed, bool Extended>
+template <bool Observed, bool Extended, bool Layered>
 Finding convert(Conversion& conversion, ConversionObserver* observer) {
   TextReader& input = conversion.input;
   TextWriter& output = conversion.sink.output;
   input.keepCarriageReturns();
   output.setFailure(&stopAtWriteFailure, &output);
   LayoutTotals fromZero;
-  RecordScanner<Observed, Extended> scanner(conversion.settings, conversion.sink, observer,
+  RecordScanner<Observed, Extended, Layered> scanner(conversion.settings, conversion.sink, observer,
                                            conversion.totals != nullptr ? *conversion.totals : fromZero,
                                            conversion.texts);
   Finding result;
@@ -849,9 +974,15 @@ void skipHeader(Conversion& conversion) {
 Finding convertRecords(Conversion& conversion, ConversionObserver* observer) {
   const Settings& settings = conversion.settings;
   if (settings.layouts.list.empty() && settings.longOptions.recordEnd == RecordEnd::CrLf) {
-    return observer == nullptr ? convert<false, false>(conversion, nullptr) : convert<true, false>(conversion, observer);
+    return observer == nullptr ? convert<false, false, false>(conversion, nullptr)
+                               : convert<true, false, false>(conversion, observer);
   }
-  return observer == nullptr ? convert<false, true>(conversion, nullptr) : convert<true, true>(conversion, observer);
+  if (settings.layouts.list.empty()) {
+    return observer == nullptr ? convert<false, true, false>(conversion, nullptr)
+                               : convert<true, true, false>(conversion, observer);
+  }
+  return observer == nullptr ? convert<false, true, true>(conversion, nullptr)
+                             : convert<true, true, true>(conversion, observer);
 }
 
 Finding keepTexts(const Finding& finding, FindingTexts& texts) {

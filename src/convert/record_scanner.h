@@ -64,7 +64,10 @@ Finding keepTexts(const Finding& finding, FindingTexts& texts);
 // The running total of one computed item: the records counted, or the sum.
 struct RunningTotal {
   std::uint64_t count = 0;
-  std::string digits;  // a sum's decimal digits, least significant first ("" for 0)
+  // A sum: small plus the decimal digits, least significant first ("" for 0). Numbers add
+  // into small while it holds them, and small goes into the digits when it would not.
+  std::uint64_t small = 0;
+  std::string digits;
 };
 
 // A computed item of a chunk of a parallel run whose value depends on the chunks before it: the

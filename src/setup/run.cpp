@@ -21,7 +21,9 @@ Finding setUpRun(Run& run, const CommandLine& line, DefinitionListener* listener
   run.settings = line.options;
   if (const Finding failed = openRunFiles(line, run.files)) return failed;
   emptyOutput(run.files);
-  const Finding loaded = loadDefinition(run.files.definition, run.settings.table, run.settings.layouts, listener);
+  const Finding loaded = run.layouts ? loadDefinition(run.files.definition, run.settings.table, run.settings.layouts,
+                                                      listener)
+                                     : loadItemTable(run.files.definition, run.settings.table, listener);
   run.files.definition.close();
   return loaded;
 }

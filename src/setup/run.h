@@ -25,6 +25,9 @@ struct Run {
   // and chunks as large as the memory budget allows.
   int threads = 0;
   std::size_t chunkBytes = 0;
+  // The program converts definitions of several layouts: setUpRun reads them (loadDefinition).
+  // Else the definition is read by loadItemTable, where a [NAME] line is a bad type as ever.
+  bool layouts = false;
 };
 
 // Standard output is unbuffered on a character device (so each notice shows at once) and

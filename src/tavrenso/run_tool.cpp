@@ -86,6 +86,7 @@ int convert(Run& run, const std::vector<std::string>& words) {
   const ToolCommand command = takeLongOptions(words);
   CommandLine line = readCommandLine(command.words);
   line.options.longOptions = command.settings;
+  run.layouts = true;
   if (const Finding failed = setUpRun(run, line)) return endSetup(run, failed);
   NoticeWriter notices(run.standardOutput);
   ConversionSink sink{run.files.output, notices};

@@ -16,56 +16,57 @@ struct Message {
 
 namespace msg {
 
-extern const Message kUsage;                  // the eight lines of usage, plain ASCII
-extern const Message kDefinitionNotFound;     // the definition file cannot be opened
-extern const Message kInputNotFound;          // the input file cannot be opened
-extern const Message kOutputNotFound;         // the output file cannot be created or opened
-extern const Message kDefinitionMissing;      // no definition file named
-extern const Message kInputMissing;           // no input file named
-extern const Message kOutputMissing;          // no output file named
-extern const Message kOutputIsInput;          // the output names the input file
-extern const Message kOutputIsDefinition;     // the output names the definition file
-extern const Message kDefinitionReadFailed;   // reading the definition file failed
-extern const Message kTooManyItems;           // more than 256 item lines
-extern const Message kBadItemType;            // a type letter is none of 9 M N X Z
-extern const Message kItemBeforeLayout;       // an item line before the first [NAME] line
-extern const Message kLayoutWithoutItems;     // a [NAME] line with no item line after it
-extern const Message kLayoutNameTwice;        // a [NAME] given twice
-extern const Message kComputedSyntax;         // text after a width that starts with = but is neither =count NAME nor =sum NAME.K
-extern const Message kComputedUnknownLayout;  // =count or =sum names a layout that the definition lacks
-extern const Message kComputedOwnLayout;      // =count or =sum names the computed item's own layout
-extern const Message kComputedNotNumber;      // a computed item that is not a 9 item
-extern const Message kSummedItemOutOfRange;   // =sum NAME.K with K not an item of layout NAME
-extern const Message kSummedNotNumber;        // =sum NAME.K with item K not a 9 item
-extern const Message kPressAnyKey;            // the prompt before the key wait
-extern const Message kFieldTooLongAtEnd;      // a field of 1025 bytes at its end
-extern const Message kFieldTooLong;           // a 1026th byte arrives
-extern const Message kTooManyFields;          // more fields than items
-extern const Message kFullWidthNotice;        // an X item drops a double-byte character
-extern const Message kItemTypeInvalid;        // guard in the item writer
-extern const Message kBlankItemTypeInvalid;   // guard in the blank item writer
-extern const Message kOutputWriteFailed;      // writing or closing the output failed
-extern const Message kInputReadFailed;        // reading the input file failed
-extern const Message kNoCodeForCharacter;     // with --from utf-8, a character that code page 932 cannot write
-extern const Message kInvalidUtf8;            // with --from utf-8, bytes that are no UTF-8 character
-extern const Message kNoLayoutForLine;        // with layouts, a line whose first field names none (and no [*])
-extern const Message kComputedMismatch;       // a computed item's field holds a number other than the computed one
-extern const Message kComputedTooWide;        // a computed value with more digits than its item's width
-extern const Message kSummedNotDigits;        // an item that a =sum adds up is written with bytes other than digits
-extern const Message kBackUsage;              // the usage text of tavrenso-back, plain ASCII, with its version
-extern const Message kBackVersion;            // the answer to --version
-extern const Message kRecordTooLong;          // the definition's records are longer than tavrenso-back reads
-extern const Message kEmptyRecordWithoutEnd;  // with --record-end none, records of no bytes, which would never end
-extern const Message kLayoutsAlike;           // two layouts whose first items written from their names cannot tell a record's layout
-extern const Message kNoLayoutForRecord;      // with layouts, a record that starts as no layout's first item written from its name
-extern const Message kRecordEndNotCrLf;       // a record's last two bytes are not CR LF
-extern const Message kRecordEndNotLf;         // with --lf, a record's last byte is not LF
-extern const Message kRecordCutShort;         // the input ends inside a record
-extern const Message kDelimiterInItem;        // without -q, an item holds the delimiter
-extern const Message kLineBreakInItem;        // an item holds CR, LF or Ctrl-Z
-extern const Message kItemTooLong;            // an item's text is longer than the 1024 bytes that tavrenso reads of a field
-extern const Message kNoUnicodeForByte;       // with --to utf-8, an item holds a byte that is no character of code page 932
-extern const Message kBlankNumberNotice;      // a 9 item of spaces written as an empty field
+extern const Message kUsage;                     // the eight lines of usage, plain ASCII
+extern const Message kDefinitionNotFound;        // the definition file cannot be opened
+extern const Message kInputNotFound;             // the input file cannot be opened
+extern const Message kOutputNotFound;            // the output file cannot be created or opened
+extern const Message kDefinitionMissing;         // no definition file named
+extern const Message kInputMissing;              // no input file named
+extern const Message kOutputMissing;             // no output file named
+extern const Message kOutputIsInput;             // the output names the input file
+extern const Message kOutputIsDefinition;        // the output names the definition file
+extern const Message kDefinitionReadFailed;      // reading the definition file failed
+extern const Message kTooManyItems;              // more than 256 item lines
+extern const Message kBadItemType;               // a type letter is none of 9 M N X Z
+extern const Message kItemBeforeLayout;          // an item line before the first [NAME] line
+extern const Message kLayoutWithoutItems;        // a [NAME] line with no item line after it
+extern const Message kLayoutNameTwice;           // a [NAME] given twice
+extern const Message kComputedSyntax;            // text after a width that starts with = but is neither =count NAME nor =sum NAME.K
+extern const Message kComputedUnknownLayout;     // =count or =sum names a layout that the definition lacks
+extern const Message kComputedOwnLayout;         // =count or =sum names the computed item's own layout
+extern const Message kComputedNotNumber;         // a computed item that is not a 9 item
+extern const Message kSummedItemOutOfRange;      // =sum NAME.K with K not an item of layout NAME
+extern const Message kSummedNotNumber;           // =sum NAME.K with item K not a 9 item
+extern const Message kPressAnyKey;               // the prompt before the key wait
+extern const Message kFieldTooLongAtEnd;         // a field of 1025 bytes at its end
+extern const Message kFieldTooLong;              // a 1026th byte arrives
+extern const Message kTooManyFields;             // more fields than items
+extern const Message kFullWidthNotice;           // an X item drops a double-byte character
+extern const Message kItemTypeInvalid;           // guard in the item writer
+extern const Message kBlankItemTypeInvalid;      // guard in the blank item writer
+extern const Message kOutputWriteFailed;         // writing or closing the output failed
+extern const Message kInputReadFailed;           // reading the input file failed
+extern const Message kNoCodeForCharacter;        // with --from utf-8, a character that code page 932 cannot write
+extern const Message kInvalidUtf8;               // with --from utf-8, bytes that are no UTF-8 character
+extern const Message kNoLayoutForLine;           // with layouts, a line whose first field names none (and no [*])
+extern const Message kComputedMismatch;          // a computed item's field holds a number other than the computed one
+extern const Message kComputedTooWide;           // a computed value with more digits than its item's width
+extern const Message kSummedNotDigits;           // an item that a =sum adds up is written with bytes other than digits
+extern const Message kBackUsage;                 // the usage text of tavrenso-back, plain ASCII, with its version
+extern const Message kBackVersion;               // the answer to --version
+extern const Message kRecordTooLong;             // the definition's records are longer than tavrenso-back reads
+extern const Message kEmptyRecordWithoutEnd;     // with --record-end none, records of no bytes, which would never end
+extern const Message kLayoutsAlike;              // two layouts whose first items written from their names cannot tell a record's layout
+extern const Message kNoLayoutForRecord;         // with layouts, a record that starts as no layout's first item written from its name
+extern const Message kFallbackFieldNamesLayout;  // a record of [*] whose first field, as written back, is a layout's name
+extern const Message kRecordEndNotCrLf;          // a record's last two bytes are not CR LF
+extern const Message kRecordEndNotLf;            // with --lf, a record's last byte is not LF
+extern const Message kRecordCutShort;            // the input ends inside a record
+extern const Message kDelimiterInItem;           // without -q, an item holds the delimiter
+extern const Message kLineBreakInItem;           // an item holds CR, LF or Ctrl-Z
+extern const Message kItemTooLong;               // an item's text is longer than the 1024 bytes that tavrenso reads of a field
+extern const Message kNoUnicodeForByte;          // with --to utf-8, an item holds a byte that is no character of code page 932
+extern const Message kBlankNumberNotice;         // a 9 item of spaces written as an empty field
 
 }  // namespace msg
 }  // namespace tavrenso

@@ -61,6 +61,7 @@ const std::map<std::string, const Message*> kTable = {
     {"kEmptyRecordWithoutEnd", &msg::kEmptyRecordWithoutEnd},
     {"kLayoutsAlike", &msg::kLayoutsAlike},
     {"kNoLayoutForRecord", &msg::kNoLayoutForRecord},
+    {"kFallbackFieldNamesLayout", &msg::kFallbackFieldNamesLayout},
     {"kRecordEndNotCrLf", &msg::kRecordEndNotCrLf},
     {"kRecordEndNotLf", &msg::kRecordEndNotLf},
     {"kRecordCutShort", &msg::kRecordCutShort},

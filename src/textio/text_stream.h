@@ -222,7 +222,7 @@ class TextWriter {
   std::uint64_t position() const { return sent_ + used_; }
   bool failed() const { return failed_; }
 
-  void writeByte(unsigned char c) {
+  [[gnu::always_inline]] void writeByte(unsigned char c) {
     if (c == '\n') {
       writeLineEnd();
     } else {
@@ -286,7 +286,7 @@ class TextWriter {
   void flush();
 
  private:
-  void writeLineEnd() {
+  [[gnu::always_inline]] void writeLineEnd() {
     if (capacity_ - used_ >= 2) {  // once per record: worth keeping off a call
       buffer_[used_] = '\r';
       buffer_[used_ + 1] = '\n';

@@ -34,3 +34,4 @@ EMPTY_RECORD_WITHOUT_END = _listed("kEmptyRecordWithoutEnd")()
 LAYOUTS_ALIKE = _listed("kLayoutsAlike")                # definition line, the earlier name, the later name
 NO_LAYOUT_FOR_RECORD = _listed("kNoLayoutForRecord")    # record, offset
 ITEM_BEFORE_LAYOUT = _listed("kItemBeforeLayout")       # definition line
+FALLBACK_FIELD_NAMES_LAYOUT = _listed("kFallbackFieldNamesLayout")  # record, offset, the name

@@ -82,6 +82,9 @@ case("[*] takes a record of no named layout", args=run("--record-end", "none"), 
      data="1abcxyzw1d  ", out="1,abc\nxy,zw\n1,d\n")
 case("[*] first in the definition", args=run("--record-end", "none"), defs="[*]\nM,2\nM,2\n[1]\n9,1\nM,3\n",
      data="xyzw1abc", out="xy,zw\n1,abc\n")
+case("a [*] record whose first field would be a name: tavrenso would take it there",
+     defs="[7]\n9,3\nM,1\n[*]\nZ,3\nM,1\n", data="007a\r\n  7b\r\n", out="7,a\n",
+     err=FALLBACK_FIELD_NAMES_LAYOUT(2, 6, "7"), status=1)
 case("[*] alone", defs="[*]\nM,1\nM,1\n", data="ab\r\n", out="a,b\n")
 
 # set-up: the definition refused, the output emptied

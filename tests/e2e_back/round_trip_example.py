@@ -9,6 +9,10 @@ lines byte for byte, but for the characters that code page 932 has twice: one wr
 NEC-selected IBM rows (ED, EE; the customer example's 髙 is EE E0) comes back in the IBM rows
 (FA-FC), where both iconv and Windows encode it.
 
+A definition of header, data and trailer layouts (a count and a sum in the trailer) goes both
+ways too, with each record end: tavrenso fills the trailer's totals, tavrenso-back writes them
+back as numbers and each line's layout name first, and tavrenso checks the totals on the way in.
+
     python3 tests/e2e_back/round_trip_example.py TAVRENSO TAVRENSO_BACK
 """
 
@@ -80,7 +84,44 @@ def main():
             print(f"{'ok  ' if same else 'FAIL'} {data} {shown} --to utf-8 --bom: {len(text)} bytes of UTF-8, "
                   f"the Shift-JIS lines again through iconv")
             failed += not same
+        failed += round_trip_layouts(tavrenso, back, work)
     return 1 if failed else 0
+
+
+# Two groups of a header, data lines and a trailer whose totals tavrenso computes (one given, and
+# right), and a line of [*]; names in half-width katakana from full-width text, as a bank file has.
+LAYOUTS_DEF = ("[1]\r\n9,1\r\n9,10\r\nX,20\r\n9,4\r\n"
+               "[2]\r\n9,1\r\n9,4\r\nX,15\r\n9,10\r\nN,8\r\n"
+               "[8]\r\n9,1\r\n9,6 =count 2\r\n9,12 =sum 2.4\r\nM,5\r\n"
+               "[*]\r\nM,3\r\nM,10\r\n").encode("cp932")
+LAYOUTS_CSV = ("1,0123456789,トウキョウショウジ,1220\r\n"
+               "2,0001,ヤマダ　タロウ,12000,山田\r\n"
+               "2,0005,\"スズキ,ハナコ\",300,鈴木\r\n"
+               "8,,12300,end\r\n"
+               "xyz,other\r\n"
+               "1,0123456789,オオサカ,1221\r\n"
+               "2,0009,タナカ,7,田中\r\n"
+               "8\r\n").encode("cp932")
+
+
+def round_trip_layouts(tavrenso, back, work):
+    failed = 0
+    definition, data = os.path.join(work, "layouts.def"), os.path.join(work, "layouts.csv")
+    with open(definition, "wb") as f:
+        f.write(LAYOUTS_DEF)
+    with open(data, "wb") as f:
+        f.write(LAYOUTS_CSV)
+    for end in ("crlf", "lf", "none"):
+        records, lines, again = (os.path.join(work, f"layouts-{name}-{end}") for name in ("records", "lines", "again"))
+        options = ["-q", "--record-end", end, "-f", definition]
+        run([tavrenso, *options, data, records])
+        run([back, *options, records, lines])
+        run([tavrenso, *options, lines, again])
+        same = read(records) == read(again)
+        print(f"{'ok  ' if same else 'FAIL'} layouts --record-end {end}: {len(read(records))} bytes of records, "
+              f"{len(read(lines))} bytes of lines")
+        failed += not same
+    return failed
 
 
 if __name__ == "__main__":
