@@ -255,13 +255,13 @@ class RecordScanner {
         quoteMode_(settings.quoted),
         upperCase_(settings.upperCase),
         cellBreaks_(settings.quoted && settings.longOptions.cellBreaks.has_value()),
+        recordEnd_(settings.longOptions.recordEnd),
         breakText_(cellBreaks_ ? settings.longOptions.cellBreaks->data() : ""),
         breakLength_(cellBreaks_ ? settings.longOptions.cellBreaks->size() : 0),
         plainStops_(delimiter_, '\n', quoteMode_ ? '"' : '\n', '\r'),
         quotedStops_('"', '\n', '\r', '\r'),
         fieldStops_(delimiter_, quoteMode_),
         count_(settings.table.count),
-        recordEnd_(settings.longOptions.recordEnd),
         kept_(kept) {
     if constexpr (!Layered) {
       for (std::size_t i = 0; i < shortItems_.size(); ++i) shortItems_[i] = ShortItem::of(table_->entries[i], upperCase_);
@@ -844,13 +844,13 @@ class RecordScanner {
   const bool quoteMode_;
   const bool upperCase_;
   const bool cellBreaks_;  // -q and --cell-breaks
+  const RecordEnd recordEnd_;
   const char* const breakText_;
   const std::size_t breakLength_;
   const ByteSet plainStops_;   // delimiter, LF, CR, and the quote when it is special
   const ByteSet quotedStops_;  // quote, LF and CR
   const FieldStops fieldStops_;
   int count_;  // Extended: the items of the line's layout
-  const RecordEnd recordEnd_;
   FindingTexts& kept_;  // the texts of the first error
   std::array<ShortItem, kMaxItems> shortItems_;
   ScanState state_ = ScanState::Plain;
@@ -870,16 +870,16 @@ class RecordScanner {
   const ShortItem* plainItems_ = nullptr;    // ... the same with its summed ones short too,
   const std::uint8_t* special_ = nullptr;    // ... which of them are computed or summed,
   std::size_t itemsAt_ = 0;                  // ... and where they stand in the plan
-  int layout_ = 0;                           // the layout of the last line picked (0 at the start),
-  const std::string* pickedName_ = nullptr;  // ... its name,
-  bool plainRepeat_ = false;                 // ... it computes nothing and counts in one total at most,
-  std::uint64_t* plainCount_ = nullptr;      // ... that one
+  const std::string* pickedName_ = nullptr;  // the name of the last line's layout,
+  std::uint64_t* plainCount_ = nullptr;      // ... the one total it counts in, if plainRepeat_
   LayoutTotals* totals_ = nullptr;
   std::vector<std::string> values_;          // per total: the value of the line's computed item
   std::vector<std::uint8_t> pending_;        // per total, deferred: the value depends on the chunks before
   std::vector<RunningTotal> deltas_;         // ... and what this chunk added before it
   std::string errorText_;                    // the texts of the error being met
   std::string errorGiven_;
+  int layout_ = 0;             // the layout of the last line picked (0 at the start)
+  bool plainRepeat_ = false;   // ... computes nothing and counts in one total at most
   std::array<unsigned char, kFieldBufferSize> field_;
 };
 
@@ -1024,7 +1024,7 @@ Finding fillComputedPatch(const ComputedPatch& patch, const RunningTotal& before
     texts.text = value;
     return {&msg::kComputedTooWide, patch.line, patch.item + 1, patch.width, nullptr, texts.text.c_str()};
   }
-  if (room > 0) std::memcpy(to + room - static_cast<std::int64_t>(value.size()), value.data(), value.size());
+  if (room > 0) std::copy(value.begin(), value.end(), to + room - static_cast<std::int64_t>(value.size()));
   return {};
 }
 
