@@ -307,7 +307,7 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
     run.threads = kParallel[parallel - 1].threads;
     run.chunkBytes = kParallel[parallel - 1].chunkBytes;
   }
-  std::vector<std::string> words = commandLine(layout, letters, files);
+  std::vector<std::string> words = commandLine(layout, letters, 0, files);
   if (recordEnd != RecordEnd::CrLf) {
     words.emplace_back("--record-end");
     words.emplace_back(recordEnd == RecordEnd::Lf ? "lf" : "none");
