@@ -72,11 +72,11 @@ if(WIN32)
   tavrenso_windows_text(README.md README.txt UTF8_BOM WINDOWS_PARTS)
   tavrenso_windows_text(LICENSE LICENSE.txt)
   install(FILES examples/customers.def examples/customers.csv examples/customers.tsv
-                examples/customers.bat DESTINATION .)
+                examples/customers.bat examples/furikomi.def examples/furikomi.csv DESTINATION .)
 else()
   install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/customers.def examples/customers.csv examples/customers.tsv
-          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+                examples/furikomi.def examples/furikomi.csv DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

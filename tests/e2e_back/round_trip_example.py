@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The bundled example both ways, with the two built programs: tavrenso makes records of the
+"""The bundled examples both ways, with the two built programs: tavrenso makes records of an
 example, tavrenso-back makes lines of those records, and tavrenso makes the same records of the
-lines again, with the same options. The lines that tavrenso-back writes with --to utf-8 --bom
-are, after the byte order mark, the same lines in UTF-8: iconv (an encoder that is none of
-ours) turns them back into the Shift-JIS lines byte for byte, but for the characters that code
-page 932 has twice: one written in the NEC-selected IBM rows (ED, EE; the example's 髙 is EE E0)
-comes back in the IBM rows (FA-FC), where both iconv and Windows encode it.
+lines again, with the same options (for the total transfer, records of four layouts without line
+ends, each told on the way back by its first byte, the trailer's count and total checked again).
+The lines that tavrenso-back writes with --to utf-8 --bom are, after the byte order mark, the
+same lines in UTF-8: iconv (an encoder that is none of ours) turns them back into the Shift-JIS
+lines byte for byte, but for the characters that code page 932 has twice: one written in the
+NEC-selected IBM rows (ED, EE; the customer example's 髙 is EE E0) comes back in the IBM rows
+(FA-FC), where both iconv and Windows encode it.
 
 A definition of header, data and trailer layouts (a count and a sum in the trailer) goes both
 ways too, with each record end: tavrenso fills the trailer's totals, tavrenso-back writes them
@@ -60,24 +62,26 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     tavrenso, back = (os.path.abspath(p) for p in sys.argv[1:])
-    definition = os.path.join(EXAMPLES, "customers.def")
     failed = 0
     with tempfile.TemporaryDirectory(prefix="tavrenso-round-trip-") as work:
-        for options, data in (("-q", "customers.csv"), ("-tq", "customers.tsv")):
-            records, lines, again = (os.path.join(work, name) for name in ("records", "lines", "again"))
-            run([tavrenso, options, "-f", definition, os.path.join(EXAMPLES, data), records])
-            run([back, options, "-f", definition, records, lines])
-            run([tavrenso, options, "-f", definition, lines, again])
+        for options, name, data in ((["-q"], "customers", "customers.csv"), (["-tq"], "customers", "customers.tsv"),
+                                    (["--record-end", "none"], "furikomi", "furikomi.csv")):
+            definition = os.path.join(EXAMPLES, name + ".def")
+            shown = " ".join(options)
+            records, lines, again = (os.path.join(work, part) for part in ("records", "lines", "again"))
+            run([tavrenso, *options, "-f", definition, os.path.join(EXAMPLES, data), records])
+            run([back, *options, "-f", definition, records, lines])
+            run([tavrenso, *options, "-f", definition, lines, again])
             same = read(records) == read(again)
-            print(f"{'ok  ' if same else 'FAIL'} {data} {options}: {len(read(records))} bytes of records, "
+            print(f"{'ok  ' if same else 'FAIL'} {data} {shown}: {len(read(records))} bytes of records, "
                   f"{len(read(lines))} bytes of lines")
             failed += not same
             utf8 = os.path.join(work, "utf8")
-            run([back, options, "--to", "utf-8", "--bom", "-f", definition, records, utf8])
+            run([back, *options, "--to", "utf-8", "--bom", "-f", definition, records, utf8])
             text = read(utf8)
             same = text.startswith(BOM) and same_lines(run(["iconv", "-f", "UTF-8", "-t", "CP932"], text[len(BOM):]),
                                                        read(lines))
-            print(f"{'ok  ' if same else 'FAIL'} {data} {options} --to utf-8 --bom: {len(text)} bytes of UTF-8, "
+            print(f"{'ok  ' if same else 'FAIL'} {data} {shown} --to utf-8 --bom: {len(text)} bytes of UTF-8, "
                   f"the Shift-JIS lines again through iconv")
             failed += not same
         failed += round_trip_layouts(tavrenso, back, work)

@@ -17,6 +17,7 @@ if [ ${#need[@]} -gt 0 ]; then install_packages --no-install-recommends "${need[
 bash tools/release.sh >/dev/null
 version="$(sed -n 's/^project(tavrenso VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
 expected="$PWD/tests/e2e/cases/customers.dat"
+transfer="$PWD/tests/e2e/cases/furikomi.dat"
 debs=(dist/tavrenso_"$version"_*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || { echo "no single dist/tavrenso_${version}_*.deb"; exit 1; }
 deb="$PWD/${debs[0]}"
@@ -50,7 +51,7 @@ as_root dpkg -i "$deb" >"$work/dpkg-i.log" 2>&1 || { cat "$work/dpkg-i.log"; exi
 installed=yes
 if grep -qiE 'warning|error' "$work/dpkg-i.log"; then cat "$work/dpkg-i.log"; exit 1; fi
 for f in README.md copyright changelog.gz changelog.Debian.gz examples/customers.def examples/customers.csv \
-         examples/customers.tsv; do
+         examples/customers.tsv examples/furikomi.def examples/furikomi.csv; do
   [ -f "/usr/share/doc/tavrenso/$f" ] || { echo "not installed: /usr/share/doc/tavrenso/$f"; exit 1; }
 done
 mapfile -t programs < <(dpkg-deb -c "$deb" | sed -n 's|.* \./usr/bin/\([^/][^/]*\)$|\1|p')
@@ -62,8 +63,9 @@ for p in "${programs[@]}"; do
   done
   if [ "$p" = tavrenso ]; then
     (cd /usr/share/doc/tavrenso/examples && /usr/bin/tavrenso -q -f customers.def customers.csv "$work/csv.dat" &&
-      /usr/bin/tavrenso -tq -f customers.def customers.tsv "$work/tsv.dat")
-    cmp "$expected" "$work/csv.dat" && cmp "$expected" "$work/tsv.dat"
+      /usr/bin/tavrenso -tq -f customers.def customers.tsv "$work/tsv.dat" &&
+      /usr/bin/tavrenso --record-end none -f furikomi.def furikomi.csv "$work/furikomi.dat")
+    cmp "$expected" "$work/csv.dat" && cmp "$expected" "$work/tsv.dat" && cmp "$transfer" "$work/furikomi.dat"
   else
     shows_version "/usr/bin/$p"
   fi
@@ -80,7 +82,8 @@ left="$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | while read -r f; do
 python3 -m zipfile -e "$zip" "$work/zip"
 folder="$work/zip/tavrenso-$version-win64"
 [ "$(ls "$work/zip")" = "tavrenso-$version-win64" ] || { echo "the zip's top is not one folder tavrenso-$version-win64"; exit 1; }
-for f in README.txt LICENSE.txt customers.def customers.csv customers.tsv customers.bat tavrenso.exe; do
+for f in README.txt LICENSE.txt customers.def customers.csv customers.tsv customers.bat furikomi.def furikomi.csv \
+         tavrenso.exe; do
   [ -f "$folder/$f" ] || { echo "not in the zip: $f"; exit 1; }
 done
 [ "$(head -c 3 "$folder/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || { echo "README.txt: no UTF-8 byte order mark"; exit 1; }
@@ -95,8 +98,9 @@ mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
 run_wine() { /usr/lib/wine/wine64 "$@" </dev/null; }
 (cd "$folder" && run_wine tavrenso.exe -q -f customers.def customers.csv csv.dat &&
-  run_wine tavrenso.exe -tq -f customers.def customers.tsv tsv.dat)
-cmp "$expected" "$folder/csv.dat" && cmp "$expected" "$folder/tsv.dat"
+  run_wine tavrenso.exe -tq -f customers.def customers.tsv tsv.dat &&
+  run_wine tavrenso.exe --record-end none -f furikomi.def furikomi.csv furikomi.dat)
+cmp "$expected" "$folder/csv.dat" && cmp "$expected" "$folder/tsv.dat" && cmp "$transfer" "$folder/furikomi.dat"
 (cd "$folder" && run_wine cmd /c customers.bat >/dev/null)
 cmp "$expected" "$folder/customers.dat"
 for exe in "$folder"/*.exe; do
