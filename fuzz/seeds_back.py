@@ -77,7 +77,7 @@ SEEDS = {
     "utf8_private_use": (LF, sizes(1, 2) | UTF8 | BOM, b"M,4\n", b"\xf0\x40\xf9\xfc\n"),
     "bom_without_to": (0, sizes(7, 7) | BOM, b"M,1\n", b"a\r\n"),
     "utf8_round_trip_layouts": (ROUND | Q | record_end(2), sizes(4, 4) | UTF8 | BOM, GROUPS,
-                                "1,0315,サトウ\n2,1200,〜−\n2,34,\"髙,\"\n8\n".encode()),
+                                "1,0315,サトウ\n2,1200,〜\n2,34,\"髙,\"\n8,2\n".encode()),
     "utf8_round_trip_bom_input": (ROUND | T, sizes(3, 3) | UTF8, b"M,6\nN,8\nX,4\n",
                                   b"\xef\xbb\xbf" + "ab\t¢￢\tｱ\n‖—\t\t\n".encode()),
 }
