@@ -27,6 +27,7 @@ struct Case {
   std::string input;
   bool utf8 = false;
   std::string replacement;  // --replace, with utf8
+  bool readFails = false;   // the input ends in a failed read
 };
 
 struct Outcome {
@@ -42,7 +43,7 @@ void convertInto(const Case& run, const ParallelPlan& plan, std::string& output,
                  std::string& errors, Outcome& outcome) {
   TextReader reader;
   TextWriter out, standardOutput, standardError;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7);
+  reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
   if (run.utf8) reader.decodeUtf8(run.replacement);
   out.openMemory(&output, 61);
   standardOutput.openMemory(&notices, 17);
@@ -166,6 +167,8 @@ class TextMaker {
       }
       character(text, c);
     }
+    if (random_.below(150) == 0) ascii(text, std::string(1, '\0'));
+    if (random_.below(400) == 0) ascii(text, "\x1a");  // the end of the data
   }
 
  private:
@@ -311,6 +314,9 @@ TEST(ParallelConversion, Utf8LayoutsAndTotalsOnThreadsAsOnOne) {
       }
     }
     if (random.below(3) == 0) text.utf8.pop_back(), text.cp932.pop_back();  // no line feed at the end
+    // A failed read at the end, now and then inside a sequence, which is then no finding.
+    run.readFails = random.below(6) == 0;
+    if (run.readFails && random.below(2) == 0) text.utf8 += "\xE6\x9D";  // 東, cut
     run.input = text.utf8;
 
     const Outcome one = convert(run, 1, 0);
@@ -356,9 +362,10 @@ TEST(ParallelConversion, Utf8LayoutsAndTotalsOnThreadsAsOnOne) {
                               std::to_string(counts.replacements) + " replacements, " +
                               std::to_string(counts.utf8Stops) + " UTF-8 stops, " +
                               std::to_string(counts.recordEndNone) + " with --record-end none";
-  // Half of what they were (828 chunks replayed, 486 values filled in, 1158 runs decoded by
-  // chunks; 159 rounds compared, 29 with replacements; 45 mismatches, 64 replacements, 66 stops
-  // in the UTF-8): a change that kept the chunks, the totals or the decoding from the workers,
+  RecordProperty("reached", reached);  // in --gtest_output=xml
+  // About half of what they were (860 chunks replayed, 512 values filled in, 1170 runs decoded
+  // by chunks; 164 rounds compared, 21 with replacements; 48 mismatches, 56 replacements, 57
+  // stops in the UTF-8, 75 rounds without record ends): a change that kept the chunks, the totals or the decoding from the workers,
   // or the stops from the input, fails here.
   EXPECT_GE(statistics.replayed, 400U) << reached;
   EXPECT_GE(statistics.patched, 240U) << reached;
