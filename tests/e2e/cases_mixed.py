@@ -4,7 +4,7 @@ inside the field of a computed item; and a trailer's given totals written in ful
 are no number that a computed item agrees with."""
 
 from caselib import *
-from caselib import _listed
+from caselib import _listed, message_list, re
 
 MISMATCH = _listed("kComputedMismatch")   # line, item, computed, given
 NOT_DIGITS = _listed("kSummedNotDigits")  # line, item
@@ -69,3 +69,19 @@ case("a summed amount in full-width digits is no number", opts=["--from", "utf-8
      data="2,a,１２\n8\n".encode(), out="2ａ　　　", err=NOT_DIGITS(1, 3), status=1)
 case("the same totals in half-width digits, with blanks and zeros, agree", opts=["--from", "utf-8"], defs=GROUPS,
      data="2,a,5\n2,b,7\n8, 2 ,012\n".encode(), out="2ａ　　　000005\n2ｂ　　　000007\n800200000012\n")
+
+
+def in_utf8(name, *values):
+    """A message in its UTF-8 form (TAVRENSO_MESSAGES=utf-8, a UTF-8 terminal), filled with values."""
+    pieces = re.split(r"%[ds]", message_list.texts()[name])
+    text = pieces[0] + "".join(str(value) + piece for value, piece in zip(values, pieces[1:]))
+    return text.replace("\n", "\r\n").encode()
+
+
+# Messages in UTF-8 show the field text that they quote in UTF-8 as well, whatever the input's encoding.
+MESSAGES_UTF8 = {"TAVRENSO_MESSAGES": "utf-8"}
+case("a mismatch in UTF-8 messages names the given full-width digits in UTF-8", opts=["--from", "utf-8"],
+     defs=GROUPS, data="2,a,5\n8,１\n".encode(), out="2ａ　　　000005\n8", err=in_utf8("kComputedMismatch", 2, 2, 1, "１"),
+     status=1, env=MESSAGES_UTF8)
+case("a line no layout takes, named in UTF-8 in UTF-8 messages", defs=GROUPS, data="8\n見出,x\n", out="800000000000\n",
+     err=in_utf8("kNoLayoutForLine", 2, "見出"), status=1, env=MESSAGES_UTF8)
