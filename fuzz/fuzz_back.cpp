@@ -8,6 +8,11 @@
 // did so without a cut or a scrub (and the text is whole Shift-JIS characters without NUL),
 // tavrenso-back's lines of the records must give tavrenso the same records again.
 //
+// Either mode may write UTF-8 (--to utf-8), with a byte order mark first (--bom): the lines
+// must then decode as UTF-8 into code page 932 text again, one for each line of the same run
+// without --to (which refuses no record that the UTF-8 run takes), and in the round trip the
+// text is UTF-8 that tavrenso reads with --from utf-8, as it reads the lines back.
+//
 // Either mode takes definitions of several layouts too: tavrenso-back tells each record's
 // layout by its first bytes (a definition whose layouts it cannot tell apart is refused), and the
 // round trip holds for the named layouts' lines (a [*] line may start as a named one does).
@@ -18,7 +23,8 @@
 //           bits 5-6: the command line: 0 "-opts -f def in out", 1 "in --long out -opts -f def",
 //           2 the output names the input, 3 the output names the definition file; round trip:
 //           the record end, 0 and 3 CR LF, 1 LF, 2 none
-//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes)
+//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes),
+//           64 --to utf-8 (round trip: also --from utf-8), 128 --bom (without --to: refused)
 //   then    the definition file, up to the first kSeparator byte; after it, the data
 //
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
@@ -36,6 +42,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -88,7 +95,7 @@ std::int64_t longestOf(const Settings& settings, std::int64_t endLength, bool& e
 }
 
 Outcome reverseInMemory(const Settings& settings, LineOptions options, RecordEnd end, const std::string& records,
-                        std::size_t blockSize, std::size_t bufferSize) {
+                        std::size_t blockSize, std::size_t bufferSize, bool utf8) {
   Outcome o;
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(records.data()), records.size(), blockSize);
@@ -100,7 +107,7 @@ Outcome reverseInMemory(const Settings& settings, LineOptions options, RecordEnd
   LineMaker lines(settings, options);
   std::unique_ptr<RecordLayouts> layouts;
   if (!settings.layouts.list.empty()) layouts = std::make_unique<RecordLayouts>(settings, options, recordEndLength(end));
-  ReverseConversion conversion{reader, lines, end, output, notices, false, layouts.get()};
+  ReverseConversion conversion{reader, lines, end, output, notices, utf8, layouts.get()};
   const Finding failed = reverseRecords(conversion);
   if (failed) writeFinding(errors, failed);
   o.status = failed ? 1 : 0;
@@ -123,10 +130,24 @@ std::vector<std::string> commandLine(unsigned layout, const std::string& letters
   return words;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// UTF-8 text read as tavrenso reads it with --from utf-8: the code page 932 bytes, or false
+// where a character has no code or a sequence is no UTF-8.
+bool decodedUtf8(const std::string& text, std::string& decoded) {
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 61);
+  reader.keepEveryByte();
+  reader.decodeUtf8({}, false);
+  for (int c; (c = reader.readByte()) != kEndOfData;) decoded += static_cast<char>(c);
+  return reader.decodingStop() == nullptr && !reader.failed();
+}
+
 void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, const std::string& records) {
   static const Files files;
   const bool tab = (bits & 1) != 0, quoted = (bits & 2) != 0, lineFeedOnly = (bits & 4) != 0;
   const bool keepPads = (bits & 8) != 0, noEnd = (bits & 128) != 0;
+  const bool utf8 = (sizes & 64) != 0, byteOrderMark = (sizes & 128) != 0;
   const RecordEnd end = noEnd ? RecordEnd::None : lineFeedOnly ? RecordEnd::Lf : RecordEnd::CrLf;
   const unsigned layout = (bits >> 5) & 3;
   Settings settings;
@@ -147,6 +168,8 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   if (lineFeedOnly) longs.emplace_back("--lf");
   if (noEnd) longs.emplace_back("--record-end=none");
   if (keepPads) longs.emplace_back("--keep-pads");
+  if (utf8) longs.emplace_back("--to=utf-8");
+  if (byteOrderMark) longs.emplace_back("--bom");
   Run run;
   run.files.inputBlockSize = kSizes[sizes & 7];
   run.files.outputBufferSize = kSizes[(sizes >> 3) & 7];
@@ -164,6 +187,10 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
   check(runFilesOpen() == 3, "every file is closed after the run");
   check(contents(files.input) == records && contents(files.definition) == definition, "the inputs stay untouched");
+  if (byteOrderMark && !utf8) {
+    check(got.status == 1 && got.errors == message(msg::kBackUsage, "0"), "--bom without --to utf-8 is refused");
+    return;
+  }
   if (layout >= 2) {
     check(got.status == 1, "the output may not name an input");
     check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)
@@ -178,10 +205,29 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
     return;
   }
 
-  const Outcome again =
-      reverseInMemory(settings, {keepPads}, end, records, kSizes[(sizes + 3) & 7], kSizes[((sizes >> 3) + 5) & 7]);
+  if (byteOrderMark) {
+    check(got.output.starts_with(kByteOrderMark), "--bom writes a byte order mark first");
+    got.output.erase(0, kByteOrderMark.size());
+  }
+  const Outcome again = reverseInMemory(settings, {keepPads}, end, records, kSizes[(sizes + 3) & 7],
+                                        kSizes[((sizes >> 3) + 5) & 7], utf8);
   check(again.status == got.status && again.output == got.output && again.notices == got.notices,
         "the same bytes whatever the block and buffer sizes");
+  if (utf8) {
+    // The lines in code page 932: UTF-8 only adds refusals (bytes without a character), and
+    // what it writes reads as code page text again, a line for each line.
+    const Outcome pageLines = reverseInMemory(settings, {keepPads}, end, records, 4096, 4096, false);
+    std::string decoded;
+    check(decodedUtf8(got.output, decoded), "what --to utf-8 writes decodes as UTF-8 with a code for each character");
+    check(std::count(decoded.begin(), decoded.end(), '\n') == std::count(got.output.begin(), got.output.end(), '\n'),
+          "the decoded lines are the lines written");
+    if (got.status == 0) {
+      check(pageLines.status == 0 && pageLines.output.size() <= maxUtf8Length(got.output.size()) &&
+                std::count(pageLines.output.begin(), pageLines.output.end(), '\n') ==
+                    std::count(got.output.begin(), got.output.end(), '\n'),
+            "a record that UTF-8 takes, code page 932 takes too");
+    }
+  }
   std::int64_t lines = 0;
   for (std::size_t at = 0; (at = got.output.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   check(std::count(got.output.begin(), got.output.end(), '\n') == lines &&
@@ -256,6 +302,7 @@ Outcome convertInMemory(const Settings& settings, const std::string& text, Conve
   Outcome o;
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(text.data()), text.size(), 61);
+  if (settings.longOptions.fromUtf8) reader.decodeUtf8();
   TextWriter output, noticeText;
   output.openMemory(&o.output, 4096, static_cast<std::size_t>(kMaxBytes));
   noticeText.openMemory(&o.notices, 0);
@@ -279,14 +326,17 @@ void fuzzRoundTrip(unsigned bits, unsigned sizes, const std::string& definition,
   settings.delimiter = (bits & 1) != 0 ? '\t' : ',';
   settings.quoted = (bits & 2) != 0;
   settings.upperCase = (bits & 4) != 0;
+  const bool utf8 = (sizes & 64) != 0;
+  settings.longOptions.fromUtf8 = utf8;
   if (!settings.layouts.list.empty() && RecordLayouts(settings, {}, recordEndLength(end)).ambiguity()) return;
   FieldJudge judge(settings);
   const Outcome records = convertInMemory(settings, text, &judge);
   if (records.status != 0 || !records.notices.empty() || !judge.applies) return;
-  const Outcome lines = reverseInMemory(settings, {}, end, records.output, kSizes[sizes & 7],
-                                        kSizes[(sizes >> 3) & 7]);
+  Outcome lines = reverseInMemory(settings, {}, end, records.output, kSizes[sizes & 7], kSizes[(sizes >> 3) & 7],
+                                  utf8);
   reported = &lines;
   check(lines.status == 0, "tavrenso-back reads back what tavrenso wrote");
+  if (utf8 && (sizes & 128) != 0) lines.output.insert(0, kByteOrderMark);  // --bom, which --from utf-8 drops
   const Outcome again = convertInMemory(settings, lines.output, nullptr);
   reported = &again;
   check(again.status == 0 && again.notices.empty(), "tavrenso reads tavrenso-back's lines without a message");

@@ -28,6 +28,9 @@ def sizes(block, buffer):
     return block | buffer << 3
 
 
+UTF8, BOM = 64, 128  # in the byte of sizes: --to utf-8 (round trip: --from utf-8 too), --bom
+
+
 def sjis(text):
     return text.encode("cp932")
 
@@ -67,6 +70,16 @@ SEEDS = {
     "layouts_round_trip": (ROUND | Q | record_end(2), sizes(4, 4), GROUPS,
                            sjis("1,0315,サトウ\n2,1200,ab\n2,34\n8\n1,0401\n8,0,0\n")),
     "layouts_round_trip_lf": (ROUND | record_end(1), sizes(3, 6), GROUPS, b"2,7,x\n8,1,7\n"),
+    "utf8_records": (0, sizes(3, 4) | UTF8, b"M,6\nN,4\n", b"\x93\x8c\x81\x60\xfb\xfc\x82\x60\x81\x40\r\n"
+                     + b"\xed\x40\x87\x90 \x81\x40\x81\x40\r\n"),
+    "utf8_bom_layouts": (NO_END, sizes(2, 5) | UTF8 | BOM, GROUPS, sjis("10315ｻﾄｳ   201200髙 80020001234")),
+    "utf8_no_character": (0, sizes(4, 4) | UTF8, b"M,2\n", b"ab\r\n\x81 \r\n\xa0 \r\n"),
+    "utf8_private_use": (LF, sizes(1, 2) | UTF8 | BOM, b"M,4\n", b"\xf0\x40\xf9\xfc\n"),
+    "bom_without_to": (0, sizes(7, 7) | BOM, b"M,1\n", b"a\r\n"),
+    "utf8_round_trip_layouts": (ROUND | Q | record_end(2), sizes(4, 4) | UTF8 | BOM, GROUPS,
+                                "1,0315,サトウ\n2,1200,〜\n2,34,\"髙,\"\n8,2\n".encode()),
+    "utf8_round_trip_bom_input": (ROUND | T, sizes(3, 3) | UTF8, b"M,6\nN,8\nX,4\n",
+                                  b"\xef\xbb\xbf" + "ab\t¢￢\tｱ\n‖—\t\t\n".encode()),
 }
 
 if __name__ == "__main__":

@@ -3,6 +3,10 @@
 #include "textio/finding.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "codepage/cp932.h"
 
 namespace tavrenso {
 
@@ -36,6 +40,16 @@ void writeBytes(char* to, std::int64_t number) {
 void writeMessageFields(TextWriter& out, const Message& message, std::int64_t line, std::int64_t item,
                         std::int64_t number, const char* name, const char* text, const char* given) {
   char numberText[16];  // U+10FFFF, or four bytes with their spaces
+  // A text and a given value are bytes of the input or the definition, in code page 932; a
+  // message in UTF-8 shows them in UTF-8 too (file names are the system's and stay as they are).
+  const bool inUtf8 = out.messageForm() == MessageForm::Utf8;
+  std::string texts[2];
+  const auto shown = [&](const char* cp932, std::string& kept) -> const char* {
+    if (cp932 == nullptr) return "";
+    if (!inUtf8) return cp932;
+    kept = cp932ToUtf8(reinterpret_cast<const unsigned char*>(cp932), std::strlen(cp932));
+    return kept.c_str();
+  };
   FormatArg args[4] = {0, 0, 0, 0};
   int count = 0;
   for (const char* field = message.fields; *field != 0 && count < 4; ++field) {
@@ -51,8 +65,8 @@ void writeMessageFields(TextWriter& out, const Message& message, std::int64_t li
         writeBytes(numberText, number);
         args[count++] = static_cast<const char*>(numberText);
         break;
-      case 't': args[count++] = text == nullptr ? "" : text; break;
-      case 'g': args[count++] = given == nullptr ? "" : given; break;
+      case 't': args[count++] = shown(text, texts[0]); break;
+      case 'g': args[count++] = shown(given, texts[1]); break;
       default: args[count++] = name == nullptr ? "" : name; break;
     }
   }
