@@ -10,7 +10,8 @@
 //           2 the output names the input, 3 the output names the definition file
 //   then    optionally kLongOptions and a byte of --long options: bit 0 --from utf-8, bit 1
 //           --header, bits 2-3 --cell-breaks (0 none, 1 "", 2 " ", 3 "<br>"), bit 4 the
-//           spelling --from=UTF8, bit 5 the long options after the other words
+//           spelling --from=UTF8, bit 5 the long options after the other words, bit 6
+//           --replace (kReplacement)
 //   then    the definition file, up to the first kSeparator byte; after it, the input file
 // Without the raw bit, a lead byte that no trail byte follows is replaced by 'A' before the
 // run: a field that itself ends in half a character is written as it stands, so only then
@@ -26,7 +27,8 @@
 // Several layouts and record ends: a definition with [NAME] lines (and computed items) loads
 // layouts, and one whose first line is "#end=lf" or "#end=none" is run with --record-end lf
 // or none. Such runs are checked against the same conversion in memory, at other block and
-// buffer sizes and on one thread (fuzzLayouts).
+// buffer sizes and on one thread, and the check must predict them as it predicts the others
+// (fuzzLayouts).
 //
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
 // -p is never given: the key wait would block on a terminal.
@@ -84,6 +86,8 @@ constexpr std::int64_t kMaxOutput = 1 << 20;
 // before them starts its definition with it.
 constexpr unsigned char kLongOptions = 0x1E;
 constexpr const char* kCellBreaks[] = {"", " ", "<br>"};
+// --replace's character: ASCII, which reads the same in every locale's command line.
+constexpr const char* kReplacement = "?";
 
 // The --long options of a long-option byte, as words of a command line.
 std::vector<std::string> longOptionWords(unsigned bits) {
@@ -100,6 +104,10 @@ std::vector<std::string> longOptionWords(unsigned bits) {
   if (const unsigned breaks = (bits >> 2) & 3; breaks != 0) {
     words.emplace_back("--cell-breaks");
     words.emplace_back(kCellBreaks[breaks - 1]);
+  }
+  if (bits & 64) {
+    words.emplace_back("--replace");
+    words.emplace_back(kReplacement);
   }
   return words;
 }
@@ -228,7 +236,7 @@ Outcome convertInMemory(Settings settings, const ItemTable& table, const std::st
   NoticeWriter notices(standardOutput);
   ConversionSink sink{output, notices};
   Conversion conversion{settings, reader, sink};
-  if (settings.longOptions.fromUtf8) reader.decodeUtf8();
+  if (settings.longOptions.fromUtf8) reader.decodeUtf8(settings.longOptions.replacement);
   skipHeader(conversion);
   const Finding failed = convertRecords(conversion);
   o.status = failed ? 1 : 0;
@@ -284,7 +292,7 @@ RecordEnd recordEndOf(const std::string& definition) {
 // A run with layouts or another record end (see the top). Returns -1 for an input whose
 // output would be too large to look at.
 int fuzzLayouts(const Files& files, const unsigned char* data, const std::string& definition,
-                const std::string& input, const std::string& letters, RecordEnd recordEnd) {
+                const std::string& input, const std::string& letters, unsigned longBits, RecordEnd recordEnd) {
   const unsigned layout = data[1] >> 6;
   ItemTable table;
   Layouts layouts;
@@ -293,8 +301,10 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
   const bool loads = !loadDefinition(reader, table, layouts);
   std::int64_t longest = recordLength(table);
   for (const Layout& l : layouts.list) longest = std::max(longest, recordLength(l.table));
-  const std::int64_t records = recordCount(input);
+  std::int64_t records = recordCount(input);
   if (loads && records > 0 && longest > kMaxOutput / records) return -1;
+  if (longBits & 2) records = std::max<std::int64_t>(records - 1, 0);  // the header line
+  const bool joinsLines = (longBits & 12) != 0 && letters.find('q') != std::string::npos;
 
   rewrite(files.definition, definition);
   rewrite(files.input, input);
@@ -307,7 +317,7 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
     run.threads = kParallel[parallel - 1].threads;
     run.chunkBytes = kParallel[parallel - 1].chunkBytes;
   }
-  std::vector<std::string> words = commandLine(layout, letters, 0, files);
+  std::vector<std::string> words = commandLine(layout, letters, longBits, files);
   if (recordEnd != RecordEnd::CrLf) {
     words.emplace_back("--record-end");
     words.emplace_back(recordEnd == RecordEnd::Lf ? "lf" : "none");
@@ -329,11 +339,12 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
     check(got.status == 1, "the output may not name an input");
     return 0;
   }
+  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7]);
   if (!loads) {
     check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
     return 0;
   }
-  if (layouts.list.empty()) {
+  if (layouts.list.empty() && !joinsLines) {
     const std::int64_t length = recordLength(table, recordEnd == RecordEnd::Lf ? 1 : 0);
     check(got.status == 1 || static_cast<std::int64_t>(got.output.size()) == records * length,
           "a complete run writes one record of the table's length per line");
@@ -370,7 +381,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   if (optionBits & 8) letters += 'u';
 
   if (const RecordEnd end = recordEndOf(definition); end != RecordEnd::CrLf || hasLayouts(definition)) {
-    return fuzzLayouts(files, data, definition, input, letters, end);
+    return fuzzLayouts(files, data, definition, input, letters, longBits, end);
   }
 
   ItemTable table;

@@ -10,7 +10,7 @@ import pathlib
 T, C, Q, U, RAW = 1, 2, 4, 8, 16
 # The --long option byte: --from utf-8, --header, --cell-breaks "" / " " / "<br>", the spelling
 # --from=UTF8, the long options after the other words.
-FROM_UTF8, HEADER, BREAKS_EMPTY, BREAKS_SPACE, BREAKS_TAG, FROM_SPELLED, LONG_LAST = 1, 2, 4, 8, 12, 16, 32
+FROM_UTF8, HEADER, BREAKS_EMPTY, BREAKS_SPACE, BREAKS_TAG, FROM_SPELLED, LONG_LAST, REPLACE = 1, 2, 4, 8, 12, 16, 32, 64
 
 
 def parallel(n):
@@ -90,6 +90,16 @@ SEEDS = {
     "utf8_threads_whole": (parallel(1), sizes(3, 3), b"N,6\nZ,3\n", utf8("ｶﾞｷﾞ,−1\n〜,¥9\n") * 12, FROM_UTF8),
     "utf8_cell_breaks": (Q | U, sizes(5, 3), b"M,20\nM,5\n", utf8('"line\r\nbreak ü",x\n"〜\n—",y\n'),
                          FROM_UTF8 | BREAKS_EMPTY),
+    # --replace: each character without a code written as 〓, in an X item too, and behind it the
+    # invalid sequence that still stops
+    "utf8_replace": (0, sizes(4, 4), b"M,4\nX,4\n", utf8("a\U0001F600,\U0001F600b\n𠮷,c\n") + b"\xff,d\n",
+                     FROM_UTF8 | REPLACE),
+    # layouts read from UTF-8: a replaced character in the field that picks the layout, [*]
+    # taking it, computed items, the header, on threads
+    "layout_utf8": (parallel(3), sizes(3, 4), utf8("[H]\nM,1\nN,6\n[D]\nM,1\nM,4\n9,5\n[T]\nM,1\n9,3 =count D\n"
+                                                  "9,6 =sum D.3\n[*]\nM,2\nX,4\n"),
+                    utf8("見出し\nH,東京〜\nD,\U0001F600x,12\nD,ab,7\nT,,19\n\U0001F600,カナ\n"),
+                    FROM_UTF8 | HEADER | REPLACE),
 }
 
 if __name__ == "__main__":

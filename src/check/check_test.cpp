@@ -116,7 +116,7 @@ TEST(Check, PredictsWhatTavrensoDoes) {
 
 // With --from utf-8 the check reads the input as tavrenso does: the same random cases in
 // UTF-8 (a byte that is no character becomes U+FFFD, which has no code and stops both), now and
-// then with a byte order mark first or bytes that are no UTF-8.
+// then with a byte order mark first or bytes that are no UTF-8, and now and then --replace.
 TEST(Check, PredictsWhatTavrensoDoesFromUtf8) {
   std::mt19937 random(20261224);
   int stopped = 0, clean = 0;
@@ -124,6 +124,7 @@ TEST(Check, PredictsWhatTavrensoDoesFromUtf8) {
     Settings options = randomOptions(random);
     options.longOptions.header = n % 6 == 5;
     options.longOptions.fromUtf8 = true;
+    if (n % 5 == 1) options.longOptions.replacement = "?";  // the emoji then stops nothing
     const bool tame = random() % 3 != 0;
     const auto [definition, text] = tame ? tameCase(random, options.delimiter) : std::pair{randomDefinition(random), randomInput(random)};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -255,6 +256,104 @@ TEST(Check, PredictsWhatTavrensoDoesWithLayouts) {
   EXPECT_GT(stopped, 500);
   EXPECT_GT(clean, 500);
   EXPECT_GT(definitionStops, 100);
+}
+
+// With --replace, one finding for each of tavrenso's notices of a replaced character, in its
+// order, at its line and item and of its character: the same random cases in UTF-8 (plain and of
+// layouts), with characters without a code put in anywhere. A line that no layout takes, or a
+// table of no items, has no item to name: its findings name the line alone. Past tavrenso's stop
+// the check lists on.
+class ReplacedNotices final : public NoticeSink {
+ public:
+  struct Notice {
+    std::int32_t line;
+    std::int32_t item;
+    char32_t codePoint;
+  };
+  void notice(std::int32_t, std::int32_t) override {}
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override {
+    notices.push_back({line, item, codePoint});
+  }
+  std::vector<Notice> notices;
+};
+
+TEST(Check, ListsEachCharacterTavrensoReplaces) {
+  std::mt19937 random(20261231);
+  static const char* const kWithoutCode[] = {"\xF0\x9F\x98\x80", "\xF0\xA0\xAE\xB7", "\xE2\x80\x8B"};  // 😀 𠮷 U+200B
+  std::size_t replaced = 0, inLayouts = 0;
+  for (int n = 0; n < 1500; ++n) {
+    Settings options = randomOptions(random);
+    options.longOptions.fromUtf8 = true;
+    options.longOptions.header = n % 6 == 5;
+    options.longOptions.replacement = n % 2 == 0 ? "?" : "\x81\xac";  // 〓
+    const bool layouts = n % 3 == 0;
+    const bool tame = layouts && random() % 2 == 0;
+    const std::pair<std::string, std::string> made =
+        tame      ? tameLayoutCase(random, options.delimiter)
+        : layouts ? std::pair{randomLayoutDefinition(random), randomLayoutInput(random, options.delimiter)}
+                  : std::pair{randomDefinition(random), randomInput(random)};
+    const std::string& definition = made.first;
+    const std::string& text = made.second;
+    std::string input = cp932ToUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    for (int k = std::uniform_int_distribution<int>(0, 6)(random); k > 0; --k) {
+      // In a line of layouts, most often behind a delimiter, so that the line keeps its layout.
+      std::size_t at = random() % (input.size() + 1);
+      if (layouts && random() % 4 != 0) at = std::min(input.find(static_cast<char>(options.delimiter), at) + 1, input.size());
+      input.insert(at, kWithoutCode[random() % std::size(kWithoutCode)]);
+    }
+    // Inserted inside a sequence, a character makes bytes that are no UTF-8: tavrenso stops there.
+    const std::size_t blockSize = std::size_t{1} << (random() % 12);
+
+    Settings settings = options;
+    TextReader definitions;
+    definitions.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+    if (loadDefinition(definitions, settings.table, settings.layouts)) continue;
+    TextReader reader;
+    reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+    reader.decodeUtf8(settings.longOptions.replacement);
+    TextWriter writer;
+    writer.openCounting(512);
+    ReplacedNotices tavrenso;
+    ConversionSink sink{writer, tavrenso};
+    Conversion conversion{settings, reader, sink};
+    skipHeader(conversion);
+    const bool stops = static_cast<bool>(convertRecords(conversion));
+
+    CheckSubject subject;
+    subject.settings = options;
+    TextReader checkedDefinition;
+    checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+    subject.definition = &checkedDefinition;
+    TextReader checkedInput;
+    checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+    subject.input = &checkedInput;
+    TextWriter unused;
+    unused.openCounting(0);
+    KeptReport report(unused);
+    CheckOptions checkOptions;
+    checkOptions.max = 0;
+    checkConversion(subject, report, checkOptions);
+    std::vector<const CheckFinding*> found;
+    for (const CheckFinding& f : report.findings) {
+      if (f.is<Replaced>()) found.push_back(&f);
+    }
+
+    const auto trace = [&] { return "case " + std::to_string(n) + "\ndefinition\n" + definition + "input " + hex(input); };
+    ASSERT_TRUE(stops ? found.size() >= tavrenso.notices.size() : found.size() == tavrenso.notices.size()) << trace();
+    for (std::size_t i = 0; i < tavrenso.notices.size(); ++i) {
+      const ReplacedNotices::Notice& notice = tavrenso.notices[i];
+      const CheckFinding& f = *found[i];
+      ASSERT_EQ(notice.line, f.line) << trace();
+      const bool noItems = layouts ? f.layout < 0 : settings.table.count == 0;
+      ASSERT_TRUE(notice.item == f.item || (f.item == 0 && noItems)) << trace();
+      ASSERT_EQ(notice.codePoint, std::get<Replaced>(f.details).codePoint) << trace();
+      ASSERT_EQ(options.longOptions.replacement, std::get<Replaced>(f.details).written) << trace();
+    }
+    replaced += tavrenso.notices.size();
+    if (layouts) inLayouts += tavrenso.notices.size();
+  }
+  EXPECT_GT(replaced, 1500U);
+  EXPECT_GT(inLayouts, 300U);
 }
 
 TEST(Check, ShowsTheRecordsTavrensoWrites) {

@@ -137,7 +137,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   } else {
     TextReader reader;
     reader.openMemory(inputBytes, input.size(), blockSize);
-    if (settings.longOptions.fromUtf8) reader.decodeUtf8();
+    if (settings.longOptions.fromUtf8) reader.decodeUtf8(settings.longOptions.replacement);
     TextWriter writer;
     writer.openMemory(&output, 512);
     DroppedNotices notices;
@@ -182,7 +182,7 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   FieldLog log;
   TextReader again;
   again.openMemory(inputBytes, input.size(), blockSize);
-  if (settings.longOptions.fromUtf8) again.decodeUtf8();
+  if (settings.longOptions.fromUtf8) again.decodeUtf8(settings.longOptions.replacement);
   TextWriter dropped;
   dropped.openCounting(512);
   DroppedNotices notices;
@@ -216,6 +216,7 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   if (loadDefinition(definitions, settings.table, settings.layouts)) return true;
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096);
+  if (settings.longOptions.fromUtf8) reader.decodeUtf8(settings.longOptions.replacement);
   TextWriter writer;
   writer.openMemory(&written, 512);
   DroppedNotices notices;

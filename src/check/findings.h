@@ -450,6 +450,22 @@ struct Neighbour {
   }
 };
 
+// With --from utf-8 and --replace, each character without a CP932 form, written as the
+// replacement where it stands: tavrenso gives a notice for it and goes on.
+struct Replaced {
+  static constexpr KindInfo kInfo{"replaced", Section::Input, false, txt::kLabelReplaced};
+  char32_t codePoint = 0;
+  std::string written;  // the replacement, as tavrenso writes it
+  std::string describe(const FindingPlace&, bool ja) const {
+    return fill(txt::kReplaced, ja, {characterText(codePoint), codePointText(codePoint), readable(written)});
+  }
+  void json(JsonKeys& keys) const {
+    keys.string("character", characterText(codePoint));
+    keys.string("code-point", codePointText(codePoint));
+    keys.data("written", written);
+  }
+};
+
 struct BomDropped {
   static constexpr KindInfo kInfo{"bom-dropped", Section::Input, false, txt::kLabelBomDropped};
   std::string describe(const FindingPlace&, bool ja) const { return fill(txt::kBomDropped, ja); }
@@ -493,6 +509,7 @@ struct Utf8 {
   std::int64_t withoutCp932Form = 0;
   bool byteOrderMark = false;
   std::vector<Character> characters;  // the first few without a CP932 form
+  std::string replacement{};          // --replace's character: they are written as it
   std::string describe(const FindingPlace&, bool ja) const {
     std::string listed;
     for (const Character& c : characters) {
@@ -500,8 +517,10 @@ struct Utf8 {
       listed += fill(txt::kCharacterAtLine, ja, {characterText(c.codePoint), number(std::int64_t{c.line})});
     }
     const std::string bom = byteOrderMark ? fill(txt::kUtf8Bom, ja) : std::string();
-    const std::string forms = withoutCp932Form == 0 ? fill(txt::kUtf8AllFit, ja)
-                                                    : fill(txt::kUtf8NoForm, ja, {number(withoutCp932Form), listed});
+    const std::string count = number(withoutCp932Form);
+    const std::string forms = withoutCp932Form == 0   ? fill(txt::kUtf8AllFit, ja)
+                              : replacement.empty() ? fill(txt::kUtf8NoForm, ja, {count, listed})
+                                                    : fill(txt::kUtf8Replaced, ja, {count, readable(replacement), listed});
     return fill(txt::kUtf8, ja, {bom, forms});
   }
   void json(JsonKeys& keys) const {
@@ -615,7 +634,7 @@ using FindingDetails =
     std::variant<WidthZero, WidthNegative, WidthOdd, WidthNotAsWritten, TooManyItems, BadType, DefinitionStops, NoItems,
                  ItemBeforeLayout, LayoutTwice, LayoutWithoutItems, UnknownLayout, BadSumItem, BadComputed,
                  Cut, CutSplit, NumberCut, Scrub, Nul, Error, NoLayout, ComputedMismatch, NoCp932Form, InvalidUtf8,
-                 ShortLine, NoLineFeed, Neighbour, BomDropped,
+                 ShortLine, NoLineFeed, Neighbour, Replaced, BomDropped,
                  Bom, NotShiftJis, Utf8, OpenQuote, StrayQuote, CtrlZ, EmptyLine, NotANumber,
                  HintTab, HintQuote, HintHeader>;
 

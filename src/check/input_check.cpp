@@ -177,6 +177,7 @@ void InputCheck::layout(std::int32_t line, int layout) {
   LayoutItems& items = layout < 0 ? noLayout_ : layouts_[static_cast<std::size_t>(layout)];
   ++items.lines;
   useLayout(items);
+  if (!waitingReplaced_.empty()) releaseReplaced(0);
 }
 
 // Whether a field may need more than the plain path: until the hints of the first lines are
@@ -447,6 +448,27 @@ void InputCheck::notice(std::int32_t line, std::int32_t item) {
   if (item - 1 == pendingXIndex_ && line == pendingXLine_) ++pendingXNotices_;
 }
 
+// tavrenso's notice of a character written as --replace's, one finding each. In a line's first
+// field it comes before the field picks the line's layout, whose item 1 it is.
+void InputCheck::replaced(std::int32_t line, std::int32_t item, char32_t codePoint) {
+  scrubbed();  // an X field before this character has had all its notices
+  if (item == 1 && !settings_.layouts.list.empty() && line != layoutLine_) {
+    waitingReplaced_.push_back({codePoint, line});
+    return;
+  }
+  reportReplaced(line, item - 1, codePoint);
+}
+
+void InputCheck::reportReplaced(std::int32_t line, int index, char32_t codePoint) {
+  if (!tally_.take(kindOf<Replaced>)) return;
+  report(line, index < table_->count ? index : -1, Replaced{codePoint, settings_.longOptions.replacement});
+}
+
+void InputCheck::releaseReplaced(int index) {
+  for (const Utf8::Character& c : waitingReplaced_) reportReplaced(c.line, index, c.codePoint);
+  waitingReplaced_.clear();
+}
+
 // ---------------------------------------------------------------------------- layouts
 
 // A computed item's field agrees with its value when it is empty or blanks (the value is
@@ -633,6 +655,7 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   // A character that stops the decoding is behind the scan, which goes on: the field reaches
   // its writer all the same. Any other error ends the field.
   const bool decoding = finding.message == &msg::kNoCodeForCharacter || finding.message == &msg::kInvalidUtf8;
+  if (!decoding && !waitingReplaced_.empty()) releaseReplaced(-1);  // a first field that picks no layout
   if (!decoding) strayIndex_ = -1;
   if (finding.message == &msg::kInputReadFailed) readFailed_ = true;
   // The item of a line with too many fields is one past the table: the line says it all.
@@ -677,6 +700,7 @@ void InputCheck::decodingStop(const Finding& finding, int index) {
 
 void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
   scrubbed();
+  if (!waitingReplaced_.empty()) releaseReplaced(-1);
   if (!bomNoted_) reportDroppedBom();
   bytesAtEnd_ = position;
   if (showRecords_ > shown_) {
@@ -708,7 +732,8 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
   }
   const bool utf8 = utf8Possible_ && utf8NonAscii_;
   const auto utf8Finding = [&] {
-    if (tally_.take(kindOf<Utf8>)) report(0, -1, Utf8{static_cast<std::int64_t>(withoutCp932Form_), bom_, withoutCp932List_});
+    if (!tally_.take(kindOf<Utf8>)) return;
+    report(0, -1, Utf8{static_cast<std::int64_t>(withoutCp932Form_), bom_, withoutCp932List_, settings_.longOptions.replacement});
   };
   if (holding_ && utf8) {
     // Said first, and what it makes moot left out, in the counts too.

@@ -52,6 +52,7 @@ class InputCheck final : public RelayListener {
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
   void error(const Finding& finding, std::uint64_t position) override;
   void notice(std::int32_t line, std::int32_t item) override;
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
   void layout(std::int32_t line, int layout) override;
   void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
@@ -99,6 +100,11 @@ class InputCheck final : public RelayListener {
   void checkHalfWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void checkFullWidth(std::int32_t line, int index, const unsigned char* text, std::size_t length, std::size_t textLength);
   void scrubbed();
+  // index: the item's, or -1 for a character of a line that no layout's items hold.
+  void reportReplaced(std::int32_t line, int index, char32_t codePoint);
+  // The characters replaced in a line's first field, once its layout is known (index 0) or
+  // when none will be (-1).
+  void releaseReplaced(int index);
   void strayQuotes(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void watchHints(std::int32_t line, int index, const unsigned char* text, std::size_t length);
   void hintsAtRecordEnd(std::int32_t line, int fields);
@@ -173,6 +179,9 @@ class InputCheck final : public RelayListener {
   std::int32_t pendingXLine_ = 0;
   int pendingXIndex_ = -1;
   std::uint64_t pendingXNotices_ = 0;
+
+  // Characters replaced in the first field of a line whose layout that field is still to pick.
+  std::vector<Utf8::Character> waitingReplaced_;
 
   // Quotes the scanner dropped from the field it is reading.
   std::int32_t strayLine_ = 0;

@@ -17,7 +17,7 @@ constexpr std::size_t kBlocks = 4;
 // A field is the one event of every few bytes of input: it takes 4 bytes before its own
 // (its line is the last one named by a Line event), so that the relay is not the slower side
 // of the two threads (bench/README.md).
-enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, QuoteDropped, Layout, Computed };
+enum class Event : unsigned char { Line, Field, RecordEnd, Error, Notice, Replaced, QuoteDropped, Layout, Computed };
 
 struct FieldEvent {
   std::uint8_t index;    // an item index, below kMaxItems
@@ -39,6 +39,11 @@ struct ErrorEvent {
 struct NoticeEvent {
   std::int32_t line;
   std::int32_t item;
+};
+struct ReplacedEvent {
+  std::int32_t line;
+  std::int32_t item;
+  char32_t codePoint;
 };
 struct QuoteDroppedEvent {
   std::int32_t line;
@@ -143,6 +148,10 @@ void Relay::notice(std::int32_t line, std::int32_t item) {
   put(room(1 + sizeof(NoticeEvent)), Event::Notice, NoticeEvent{line, item});
 }
 
+void Relay::replaced(std::int32_t line, std::int32_t item, char32_t codePoint) {
+  put(room(1 + sizeof(ReplacedEvent)), Event::Replaced, ReplacedEvent{line, item, codePoint});
+}
+
 void Relay::quoteDropped(std::int32_t line, int index, bool opensQuotes) {
   put(room(1 + sizeof(QuoteDroppedEvent)), Event::QuoteDropped, QuoteDroppedEvent{line, index, opensQuotes});
 }
@@ -216,6 +225,11 @@ void Relay::replay(const Block& block, RelayListener& listener, std::int32_t& li
       case Event::Notice: {
         const auto n = take<NoticeEvent>(at);
         listener.notice(n.line, n.item);
+        break;
+      }
+      case Event::Replaced: {
+        const auto r = take<ReplacedEvent>(at);
+        listener.replaced(r.line, r.item, r.codePoint);
         break;
       }
       case Event::QuoteDropped: {

@@ -25,6 +25,8 @@ class RelayListener {
   // position: the bytes the conversion had written when it met the error.
   virtual void error(const Finding& finding, std::uint64_t position) = 0;
   virtual void notice(std::int32_t line, std::int32_t item) = 0;
+  // A character without a code written as --replace's: before the field it stands in.
+  virtual void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) = 0;
   virtual void quoteDropped(std::int32_t line, int index, bool opensQuotes) = 0;
   // The layout of the record whose fields follow (-1: none took the line).
   virtual void layout(std::int32_t line, int layout) = 0;
@@ -44,6 +46,7 @@ class Relay final : public ConversionObserver, public NoticeSink {
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
   void error(const Finding& finding) override;
   void notice(std::int32_t line, std::int32_t item) override;
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override;
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
   void layout(std::int32_t line, int layout) override;
   void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;

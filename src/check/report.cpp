@@ -158,6 +158,7 @@ void TextReport::beginInput(const char* inputName, const Settings& settings) {
   if (settings.longOptions.header) options += options.empty() ? ", --header" : " --header";
   if (settings.longOptions.cellBreaks) options += options.empty() ? ", --cell-breaks" : " --cell-breaks";
   if (settings.longOptions.fromUtf8) options += options.empty() ? ", --from utf-8" : " --from utf-8";
+  if (settings.longOptions.fromUtf8 && !settings.longOptions.replacement.empty()) options += " --replace";
   write(fill(txt::kInputHead, form().japanese, {nameText(inputName), options}));
 }
 

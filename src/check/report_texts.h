@@ -24,11 +24,12 @@ namespace txt {
 // kUsage: the usage; {1} the version
 // en: tavrenso-check {1} -- what a tavrenso conversion would cut or change --
 // en: Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
-// en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p
-// en:   --header --cell-breaks --from --record-end); the output file is never opened or created.
+// en:   The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p --header
+// en:   --cell-breaks --from --replace --record-end); the output file is never opened or created.
 // en:   --header  the first line holds column names: skipped, never converted (line numbers count it)
 // en:   --cell-breaks T  with -q, a line end inside double quotes continues the field, written as T
 // en:   --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)
+// en:   --replace C  with --from utf-8, a character without a CP932 form is written as C
 // en:   --record-end crlf|lf|none  the bytes after each record (crlf: the default)
 // en:   --show N  the first N records as tavrenso writes them, item by item
 // en:   --max N   at most N findings of each kind (default 20; 0: all); the rest are counted
@@ -38,11 +39,12 @@ namespace txt {
 // en:              2 the check could not run (usage, a file missing or unreadable)
 // ja: tavrenso-check {1} -- tavrenso の変換で切り捨てられる・変わるデータを調べます --
 // ja: 使い方: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [--max N]
-// ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p
-// ja:   --header --cell-breaks --from --record-end)。出力ファイルは開かず、作りません。
+// ja:   tavrenso のコマンド行のオプションとファイル名をそのまま指定します (-c -t -q -u -p --header
+// ja:   --cell-breaks --from --replace --record-end)。出力ファイルは開かず、作りません。
 // ja:   --header  1 行目は項目名の見出し行: 変換せずに読み飛ばします (行番号には数えます)
 // ja:   --cell-breaks T  -q のとき、引用符の中の改行で項目を続け、改行を T として書きます
 // ja:   --from utf-8  入力は UTF-8: コードページ 932 に変換して読みます (既定は sjis)
+// ja:   --replace C  --from utf-8 のとき、CP932 にない文字を C として書きます
 // ja:   --record-end crlf|lf|none  各レコードの後に書くバイト (既定は crlf)
 // ja:   --show N  tavrenso が書く先頭 N レコードを項目ごとに表示
 // ja:   --max N   指摘を種類ごとに最大 N 件表示 (既定 20、0 は全件)。残りは件数だけ
@@ -54,13 +56,16 @@ inline constexpr Text kUsage = {
     "tavrenso-check {1} -- what a tavrenso conversion would cut or change --\n"
     "Usage: tavrenso-check [-options] -f (parafile) [(infile) [(outfile)]] [--json] [--show N] [-"
     "-max N]\n"
-    "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p\n"
-    "  --header --cell-breaks --from --record-end); the output file is never opened or created.\n"
+    "  The options and file names of a tavrenso command line, as they stand (-c -t -q -u -p --hea"
+    "der\n"
+    "  --cell-breaks --from --replace --record-end); the output file is never opened or created."
+    "\n"
     "  --header  the first line holds column names: skipped, never converted (line numbers count "
     "it)\n"
     "  --cell-breaks T  with -q, a line end inside double quotes continues the field, written as "
     "T\n"
     "  --from utf-8  the input is UTF-8, read as code page 932 (sjis: the default)\n"
+    "  --replace C  with --from utf-8, a character without a CP932 form is written as C\n"
     "  --record-end crlf|lf|none  the bytes after each record (crlf: the default)\n"
     "  --show N  the first N records as tavrenso writes them, item by item\n"
     "  --max N   at most N findings of each kind (default 20; 0: all); the rest are counted\n"
@@ -79,8 +84,8 @@ inline constexpr Text kUsage = {
     "\xe3\x81\xae\xe3\x82\xaa\xe3\x83\x97\xe3\x82\xb7\xe3\x83\xa7\xe3\x83\xb3\xe3\x81\xa8"
     "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x82\x92\xe3\x81\x9d"
     "\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe6\x8c\x87\xe5\xae\x9a\xe3\x81\x97\xe3\x81\xbe"
-    "\xe3\x81\x99 (-c -t -q -u -p\n"
-    "  --header --cell-breaks --from --record-end)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b"
+    "\xe3\x81\x99 (-c -t -q -u -p --header\n"
+    "  --cell-breaks --from --replace --record-end)\xe3\x80\x82\xe5\x87\xba\xe5\x8a\x9b"
     "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\xe9\x96\x8b\xe3\x81\x8b"
     "\xe3\x81\x9a\xe3\x80\x81\xe4\xbd\x9c\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
     "\xe3\x80\x82\n"
@@ -98,6 +103,9 @@ inline constexpr Text kUsage = {
     "\xe3\x83\x89\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8 932 \xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b"
     "\xe3\x81\x97\xe3\x81\xa6\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\xbe\xe3\x81\x99 (\xe6\x97\xa2"
     "\xe5\xae\x9a\xe3\x81\xaf sjis)\n"
+    "  --replace C  --from utf-8 \xe3\x81\xae\xe3\x81\xa8\xe3\x81\x8d\xe3\x80\x81""CP932 "
+    "\xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97\xe3\x82\x92 C \xe3\x81\xa8"
+    "\xe3\x81\x97\xe3\x81\xa6\xe6\x9b\xb8\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x99\n"
     "  --record-end crlf|lf|none  \xe5\x90\x84\xe3\x83\xac\xe3\x82\xb3\xe3\x83\xbc\xe3\x83\x89"
     "\xe3\x81\xae\xe5\xbe\x8c\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8f\xe3\x83\x90\xe3\x82\xa4"
     "\xe3\x83\x88 (\xe6\x97\xa2\xe5\xae\x9a\xe3\x81\xaf crlf)\n"
@@ -743,6 +751,17 @@ inline constexpr Text kNeighbour = {
     "\xe6\x96\x87\xe5\xad\x97\xe3\x80\x8c{3}\xe3\x80\x8d({4}) \xe3\x81\xa8\xe3\x81\x97"
     "\xe3\x81\xa6\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x99\n"};
 
+// kReplaced: with --replace, a character without a CP932 form written as the replacement: the character, its code point, the replacement
+// en: "{1}" ({2}) has no CP932 form: written as the replacement "{3}" (--replace)
+// ja: 「{1}」({2}) は CP932 にない文字です。置き換えの文字「{3}」として書かれます (--replace)
+inline constexpr Text kReplaced = {
+    "\"{1}\" ({2}) has no CP932 form: written as the replacement \"{3}\" (--replace)\n",
+    "\xe3\x80\x8c{1}\xe3\x80\x8d({2}) \xe3\x81\xaf CP932 \xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84"
+    "\xe6\x96\x87\xe5\xad\x97\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe7\xbd\xae\xe3\x81\x8d"
+    "\xe6\x8f\x9b\xe3\x81\x88\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97\xe3\x80\x8c{3}\xe3\x80\x8d"
+    "\xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe6\x9b\xb8\xe3\x81\x8b\xe3\x82\x8c\xe3\x81\xbe"
+    "\xe3\x81\x99 (--replace)\n"};
+
 // kBomDropped: the byte order mark at the start, dropped
 // en: the input starts with a byte order mark (EF BB BF): --from utf-8 drops it
 // ja: 入力の先頭に BOM (EF BB BF) があります。--from utf-8 はこれを読み飛ばします
@@ -874,6 +893,18 @@ inline constexpr Text kUtf8NoForm = {
     "\xe5\x80\x8b\xe3\x81\x82\xe3\x82\x8a\xe3\x80\x81\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xa8"
     "\xe3\x81\x8d tavrenso \xe3\x81\xaf\xe6\x9c\x80\xe5\x88\x9d\xe3\x81\xae 1 \xe3\x81\xa4"
     "\xe3\x81\xa7\xe6\xad\xa2\xe3\x81\xbe\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99: {2}"};
+
+// kUtf8Replaced: as kUtf8NoForm, with --replace: how many, the replacement, the first few with their lines
+// en: Characters without a CP932 form: {1}; with it and --replace tavrenso writes each as "{2}": {3}\c
+// ja: CP932 にない文字が {1} 個あり、そのとき tavrenso は --replace によりそれぞれを「{2}」として書きます: {3}\c
+inline constexpr Text kUtf8Replaced = {
+    "Characters without a CP932 form: {1}; with it and --replace tavrenso writes each as \"{2}\":"
+    " {3}",
+    "CP932 \xe3\x81\xab\xe3\x81\xaa\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97\xe3\x81\x8c {1} "
+    "\xe5\x80\x8b\xe3\x81\x82\xe3\x82\x8a\xe3\x80\x81\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xa8"
+    "\xe3\x81\x8d tavrenso \xe3\x81\xaf --replace \xe3\x81\xab\xe3\x82\x88\xe3\x82\x8a"
+    "\xe3\x81\x9d\xe3\x82\x8c\xe3\x81\x9e\xe3\x82\x8c\xe3\x82\x92\xe3\x80\x8c{2}\xe3\x80\x8d"
+    "\xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe6\x9b\xb8\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x99: {3}"};
 
 // kCharacterAtLine: a character without a CP932 form in the UTF-8 note: the character, its line
 // en: {1} (line {2})\c
@@ -1374,6 +1405,14 @@ inline constexpr Text kLabelNoLineFeed = {
 inline constexpr Text kLabelNeighbour = {
     "CP932 neighbour",
     "CP932 \xe3\x81\xa7\xe8\xbf\x91\xe3\x81\x84\xe6\x96\x87\xe5\xad\x97"};
+
+// kLabelReplaced: the label of the kind replaced in the counts
+// en: replaced by --replace\c
+// ja: --replace による置き換え\c
+inline constexpr Text kLabelReplaced = {
+    "replaced by --replace",
+    "--replace \xe3\x81\xab\xe3\x82\x88\xe3\x82\x8b\xe7\xbd\xae\xe3\x81\x8d\xe6\x8f\x9b"
+    "\xe3\x81\x88"};
 
 // kLabelBomDropped: the label of the kind bom-dropped in the counts
 // en: byte order mark dropped\c
