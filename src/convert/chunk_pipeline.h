@@ -17,7 +17,8 @@
 //   using Chunk = ...;  a ChunkSlot with the program's own result of a chunk
 //   TextReader& input();
 //   std::size_t read(Chunk&, unsigned char* to, std::size_t n);  up to n bytes of input at to
-//   bool holdsUnitEnd(const unsigned char* bytes, std::size_t n);  the read's bytes end a unit
+//   bool holdsUnitEnd(const Chunk&, const unsigned char* read, std::size_t n);  after a read of n
+//       bytes: the chunk holds a whole unit
 //   std::size_t cut(const Chunk&);  the end of the chunk's last whole unit; 0: it has none
 //   void begin(Chunk&);  void carried(Chunk&, std::size_t cut);  void ended(Chunk&);
 //       the reader's: a chunk starts (after the carried bytes), was cut, or ended the data
@@ -270,7 +271,7 @@ bool ChunkPipeline<P>::readUpTo(Chunk& chunk, std::size_t limit, bool untilUnitE
     const std::size_t n = program_.read(chunk, to, piece);
     if (n == 0) return true;
     chunk.length += n;
-    if (untilUnitEnd && program_.holdsUnitEnd(to, n)) break;
+    if (untilUnitEnd && program_.holdsUnitEnd(chunk, to, n)) break;
   }
   return false;
 }

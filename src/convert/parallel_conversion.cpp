@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -128,7 +129,9 @@ class LineConversion {
 
   // The reader's.
   std::size_t read(Chunk& chunk, unsigned char* to, std::size_t n);
-  static bool holdsUnitEnd(const unsigned char* bytes, std::size_t n) { return std::memchr(bytes, '\n', n) != nullptr; }
+  static bool holdsUnitEnd(const Chunk& /*chunk*/, const unsigned char* read, std::size_t n) {
+    return std::memchr(read, '\n', n) != nullptr;
+  }
   static std::size_t cut(const Chunk& chunk) { return afterLastLineFeed(chunk.input.get(), chunk.length); }
   void begin(Chunk& chunk);
   void carried(Chunk& chunk, std::size_t cut);
@@ -369,7 +372,32 @@ Finding LineConversion::chunkFinding(const Chunk& chunk, Finding found) {
   return found;
 }
 
+// Beyond these the environment's figures only cost memory.
+constexpr std::size_t kMostThreads = 64;
+constexpr std::size_t kMostChunkBytes = std::size_t{64} << 20;
+
+// The environment variable's value when it is a positive decimal number (held to most), else 0.
+std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == 0) return 0;
+  std::size_t value = 0;
+  for (const char* c = text; *c != 0; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    value = std::min(most, value * 10 + static_cast<std::size_t>(*c - '0'));
+  }
+  return value;
+}
+
 }  // namespace
+
+ParallelPlan parallelPlan(int threads, std::size_t chunkBytes) {
+  ParallelPlan plan;
+  const std::size_t asked = threads > 0 ? static_cast<std::size_t>(threads)
+                                        : positiveNumberFromEnvironment("TAVRENSO_THREADS", kMostThreads);
+  plan.threads = asked > 0 ? static_cast<int>(asked) : automaticThreads(usableProcessors());
+  plan.chunkBytes = chunkBytes > 0 ? chunkBytes : positiveNumberFromEnvironment("TAVRENSO_CHUNK_BYTES", kMostChunkBytes);
+  return plan;
+}
 
 int automaticThreads(int usableProcessors) {
   constexpr int kMaxAutomaticThreads = 8;
