@@ -18,7 +18,8 @@
 //           bits 5-6: the command line: 0 "-opts -f def in out", 1 "in --long out -opts -f def",
 //           2 the output names the input, 3 the output names the definition file; round trip:
 //           the record end, 0 and 3 CR LF, 1 LF, 2 none
-//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes)
+//   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes),
+//           bits 6-7: 0 one thread, else a thread count and chunk size of kParallel
 //   then    the definition file, up to the first kSeparator byte; after it, the data
 //
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
@@ -67,6 +68,13 @@ using fuzz::runFilesOpen;
 
 // Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
 constexpr std::int64_t kMaxBytes = 1 << 20;
+
+// The run on threads is checked against the same conversion on one thread, in memory.
+struct ParallelRun {
+  int threads;
+  std::size_t chunkBytes;
+};
+constexpr std::array<ParallelRun, 3> kParallel = {{{2, 5}, {3, 40}, {8, 300}}};
 
 // The definition as tavrenso-back loads it, layouts and all; false when the loader refuses it.
 bool loadLayouts(const std::string& definition, Settings& settings) {
@@ -150,6 +158,11 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   Run run;
   run.files.inputBlockSize = kSizes[sizes & 7];
   run.files.outputBufferSize = kSizes[(sizes >> 3) & 7];
+  run.threads = 1;
+  if (const unsigned parallel = (sizes >> 6) & 3; parallel != 0) {
+    run.threads = kParallel[parallel - 1].threads;
+    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
+  }
   Outcome got;
   run.standardOutput.openMemory(&got.notices, 512);
   run.standardError.openMemory(&got.errors, 0);
@@ -181,7 +194,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   const Outcome again =
       reverseInMemory(settings, {keepPads}, end, records, kSizes[(sizes + 3) & 7], kSizes[((sizes >> 3) + 5) & 7]);
   check(again.status == got.status && again.output == got.output && again.notices == got.notices,
-        "the same bytes whatever the block and buffer sizes");
+        "the same bytes whatever the block and buffer sizes and the threads");
   std::int64_t lines = 0;
   for (std::size_t at = 0; (at = got.output.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   check(std::count(got.output.begin(), got.output.end(), '\n') == lines &&
