@@ -294,9 +294,8 @@ Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
     // A line of [*] must start with no layout's name, or tavrenso would take it into that layout.
     if (layout == fallback && endsInLineEnd(record, length, c.recordEnd)) {
       if (const Layout* named = layouts.namedByFallback(record)) {
-        {
-          return leave(c, number, offset, {&msg::kFallbackFieldNamesLayout, number, 0, offset, nullptr, named->name.c_str()});
-        }
+        return leave(c, number, offset,
+                     {&msg::kFallbackFieldNamesLayout, number, 0, offset, nullptr, named->name.c_str()});
       }
     }
     LineMaker& lines = layouts.lines(layout);

@@ -68,7 +68,8 @@ struct ReverseConversion {
   // converted.
   std::int64_t number = 1;
   std::int64_t offset = 0;
-  // Bytes read before the input's: the first records' (a chunk of a parallel run).
+  // Bytes read before the input's: the first records' (a chunk of a parallel run), read in
+  // place, with TextReader::kReadSlack readable bytes behind them.
   unsigned char* taken = nullptr;
   std::size_t takenLength = 0;
   // Where the notices go instead of to notices, up to recordedCap of them: a chunk converted
