@@ -24,7 +24,9 @@
 //           2 the output names the input, 3 the output names the definition file; round trip:
 //           the record end, 0 and 3 CR LF, 1 LF, 2 none
 //   byte 1  bits 0-2: the input block size, bits 3-5: the output buffer size (kSizes),
-//           64 --to utf-8 (round trip: also --from utf-8), 128 --bom (without --to: refused)
+//           64 --to utf-8 (round trip: also --from utf-8), 128 --bom (without --to: refused);
+//           the six size bits also pick the threads (kParallel): every byte is taken already,
+//           and each thread choice comes with every block size
 //   then    the definition file, up to the first kSeparator byte; after it, the data
 //
 // The files are memfds named /proc/self/fd/N, created once and rewritten for each input.
@@ -74,6 +76,13 @@ using fuzz::runFilesOpen;
 
 // Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
 constexpr std::int64_t kMaxBytes = 1 << 20;
+
+// The run on threads is checked against the same conversion on one thread, in memory.
+struct ParallelRun {
+  int threads;
+  std::size_t chunkBytes;
+};
+constexpr std::array<ParallelRun, 3> kParallel = {{{2, 5}, {3, 40}, {8, 300}}};
 
 // The definition as tavrenso-back loads it, layouts and all; false when the loader refuses it.
 bool loadLayouts(const std::string& definition, Settings& settings) {
@@ -143,6 +152,9 @@ bool decodedUtf8(const std::string& text, std::string& decoded) {
   return reader.decodingStop() == nullptr && !reader.failed();
 }
 
+// 0: one thread, else one past the row of kParallel, from the block and buffer size bits alone.
+unsigned threadChoice(unsigned sizes) { return (((sizes & 63U) * 0x9DU) >> 4) & 3U; }
+
 void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, const std::string& records) {
   static const Files files;
   const bool tab = (bits & 1) != 0, quoted = (bits & 2) != 0, lineFeedOnly = (bits & 4) != 0;
@@ -173,6 +185,11 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   Run run;
   run.files.inputBlockSize = kSizes[sizes & 7];
   run.files.outputBufferSize = kSizes[(sizes >> 3) & 7];
+  run.threads = 1;
+  if (const unsigned parallel = threadChoice(sizes); parallel != 0) {
+    run.threads = kParallel[parallel - 1].threads;
+    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
+  }
   Outcome got;
   run.standardOutput.openMemory(&got.notices, 512);
   run.standardError.openMemory(&got.errors, 0);
@@ -212,7 +229,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   const Outcome again = reverseInMemory(settings, {keepPads}, end, records, kSizes[(sizes + 3) & 7],
                                         kSizes[((sizes >> 3) + 5) & 7], utf8);
   check(again.status == got.status && again.output == got.output && again.notices == got.notices,
-        "the same bytes whatever the block and buffer sizes");
+        "the same bytes whatever the block and buffer sizes and the threads");
   if (utf8) {
     // The lines in code page 932: UTF-8 only adds refusals (bytes without a character), and
     // what it writes reads as code page text again, a line for each line.

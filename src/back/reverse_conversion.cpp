@@ -40,6 +40,13 @@ bool RecordReader::hold(std::size_t n) {
   return true;
 }
 
+void RecordReader::putBack(const unsigned char* bytes, std::size_t n) {
+  if (spill_ == nullptr) spill_ = std::make_unique<unsigned char[]>(longest_ + kMakeSlack);
+  std::memcpy(spill_.get(), bytes, n);
+  heldBegin_ = 0;
+  heldEnd_ = n;
+}
+
 unsigned char* RecordReader::next(std::size_t length) {
   if (heldBegin_ == heldEnd_) {
     unsigned char* const start = input_.next();
@@ -110,6 +117,45 @@ unsigned char* lineInUtf8(const unsigned char* line, std::size_t length, unsigne
 
 namespace {
 
+// The records of bytes taken before the input's (a chunk of a parallel run), in place, then
+// the input's: a record that the taken bytes end inside is completed from the input.
+class ChunkRecords {
+ public:
+  ChunkRecords(TextReader& input, std::size_t longest, unsigned char* taken, std::size_t takenLength)
+      : rest_(input, longest), taken_(taken), takenLeft_(takenLength) {}
+
+  unsigned char* next(std::size_t length) {
+    if (takenLeft_ >= length) {
+      unsigned char* const record = taken_;
+      taken_ += length;
+      takenLeft_ -= length;
+      return record;
+    }
+    handOn();
+    return rest_.next(length);
+  }
+  const unsigned char* look(std::size_t n, std::size_t& seen) {
+    if (takenLeft_ >= n) {
+      seen = n;
+      return taken_;
+    }
+    handOn();
+    return rest_.look(n, seen);
+  }
+  std::size_t leftOver() const { return rest_.leftOver(); }
+
+ private:
+  void handOn() {
+    if (takenLeft_ == 0) return;
+    rest_.putBack(taken_, takenLeft_);
+    takenLeft_ = 0;
+  }
+
+  RecordReader rest_;
+  unsigned char* taken_;
+  std::size_t takenLeft_;
+};
+
 // A line in UTF-8: made in the maker's buffer, then decoded into a buffer of its own, sized once
 // for the longest line.
 class Utf8Lines {
@@ -160,58 +206,87 @@ bool endsInLineEnd(const unsigned char* record, std::size_t length, RecordEnd en
 // One record whole in memory, of length bytes with its end: its end checked, its line written
 // by the maker, the maker's notices told. What stops the run is returned. Inlined into each
 // loop: as a call it costs the plain loop a tenth of its instructions.
-template <typename WriteLine>
+template <bool kRecording, typename WriteLine>
 [[gnu::always_inline]] inline Finding reverseOne(ReverseConversion& c, LineMaker& lines, WriteLine& writeOne, unsigned char* record,
                    std::size_t length, std::int64_t number, std::int64_t offset) {
   if (!endsInLineEnd(record, length, c.recordEnd)) {
     return {c.recordEnd == RecordEnd::Lf ? &msg::kRecordEndNotLf : &msg::kRecordEndNotCrLf, number, 0, offset};
   }
+  const std::uint64_t lineStart = kRecording && c.recorded != nullptr ? c.output.position() : 0;
   if (Finding problem = writeOne(lines, record)) {
     problem.line = number;  // the maker names the item; the record and its place are ours
     problem.number = offset;
     return problem;
   }
   for (int i = 0; i < lines.emptiedCount(); ++i) {
-    writeFinding(c.notices, {&msg::kBlankNumberNotice, number, lines.emptiedNumbers()[i]});
+    if (!kRecording || c.recorded == nullptr) {
+      writeFinding(c.notices, {&msg::kBlankNumberNotice, number, lines.emptiedNumbers()[i]});
+    } else if (c.recorded->size() < c.recordedCap) {
+      c.recorded->push_back({lineStart, c.output.position(), number - c.number + 1, lines.emptiedNumbers()[i]});
+    } else {
+      c.overflowed = true;
+    }
   }
   if (c.output.failed()) return {&msg::kOutputWriteFailed, number, 0, offset, c.output.name()};
   return {};
 }
 
-// One loop for each way of writing a line: the plain one is not slowed by the other's test.
-template <typename WriteLine>
+// Where the conversion stopped, for the caller: the record after the last converted.
+Finding leave(ReverseConversion& c, std::int64_t number, std::int64_t offset, const Finding& found) {
+  c.number = number;
+  c.offset = offset;
+  return found;
+}
+
+// The records of the input, or with kChunk those of the bytes taken before it (ChunkRecords).
+template <bool kChunk>
+auto recordsOf(ReverseConversion& c, std::size_t longest) {
+  if constexpr (kChunk) {
+    return ChunkRecords(c.input, longest, c.taken, c.takenLength);
+  } else {
+    return RecordReader(c.input, longest);
+  }
+}
+
+// One loop for each way of writing a line: the plain one is not slowed by the other's test;
+// and one for a chunk of a parallel run, so that the one-thread run is not slowed by its tests.
+template <bool kChunk, typename WriteLine>
 Finding reverseAll(ReverseConversion& c, WriteLine writeOne) {
   const std::size_t length = c.lines.itemBytes() + recordEndLength(c.recordEnd);
   if (length == 0) return {&msg::kEmptyRecordWithoutEnd};  // set-up refuses it: no record would end
-  RecordReader records(c.input, length);
-  std::int64_t number = 1;
-  std::int64_t offset = 0;
+  auto records = recordsOf<kChunk>(c, length);
+  std::int64_t number = c.number;
+  std::int64_t offset = c.offset;
   for (; unsigned char* record = records.next(length); ++number, offset += static_cast<std::int64_t>(length)) {
-    if (Finding problem = reverseOne(c, c.lines, writeOne, record, length, number, offset)) return problem;
+    if (Finding problem = reverseOne<kChunk>(c, c.lines, writeOne, record, length, number, offset)) {
+      return leave(c, number, offset, problem);
+    }
   }
-  if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
-  if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
-  return {};
+  if (c.input.failed()) return leave(c, number, offset, {&msg::kInputReadFailed, number, 0, offset, c.input.name()});
+  if (records.leftOver() > 0) return leave(c, number, offset, {&msg::kRecordCutShort, number, 0, offset});
+  return leave(c, number, offset, {});
 }
 
 // With layouts: each record's first bytes looked at before it is taken, for its layout and so
 // its length.
-template <typename WriteLine>
+template <bool kChunk, typename WriteLine>
 Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
   RecordLayouts& layouts = *c.layouts;
   const std::size_t end = recordEndLength(c.recordEnd);
   const std::size_t look = std::max<std::size_t>(layouts.lookLength(), 1);  // a byte at least: is there a record
-  RecordReader records(c.input, std::max(layouts.longestRecord(), look));
+  auto records = recordsOf<kChunk>(c, std::max(layouts.longestRecord(), look));
   const int fallback = c.layouts->fallback();
-  std::int64_t number = 1;
-  std::int64_t offset = 0;
+  std::int64_t number = c.number;
+  std::int64_t offset = c.offset;
   for (;; ++number) {
     std::size_t seen = 0;
     const unsigned char* const start = records.look(look, seen);
     if (seen == 0) break;
     const int layout = layouts.find(start, seen);
-    if (layout == RecordLayouts::kNoLayout) return {&msg::kNoLayoutForRecord, number, 0, offset};
-    if (layout == RecordLayouts::kCutShort) return {&msg::kRecordCutShort, number, 0, offset};
+    if (layout == RecordLayouts::kNoLayout) {
+      return leave(c, number, offset, {&msg::kNoLayoutForRecord, number, 0, offset});
+    }
+    if (layout == RecordLayouts::kCutShort) return leave(c, number, offset, {&msg::kRecordCutShort, number, 0, offset});
     const std::size_t length = layouts.itemBytes(layout) + end;
     if (length == 0) return {&msg::kEmptyRecordWithoutEnd};  // set-up refuses it: no record would end
     unsigned char* const record = records.next(length);
@@ -219,21 +294,27 @@ Finding reverseLayouts(ReverseConversion& c, WriteLine writeOne) {
     // A line of [*] must start with no layout's name, or tavrenso would take it into that layout.
     if (layout == fallback && endsInLineEnd(record, length, c.recordEnd)) {
       if (const Layout* named = layouts.namedByFallback(record)) {
-        return {&msg::kFallbackFieldNamesLayout, number, 0, offset, nullptr, named->name.c_str()};
+        return leave(c, number, offset,
+                     {&msg::kFallbackFieldNamesLayout, number, 0, offset, nullptr, named->name.c_str()});
       }
     }
     LineMaker& lines = layouts.lines(layout);
-    if (Finding problem = reverseOne(c, lines, writeOne, record, length, number, offset)) return problem;
+    if (Finding problem = reverseOne<kChunk>(c, lines, writeOne, record, length, number, offset)) {
+      return leave(c, number, offset, problem);
+    }
     offset += static_cast<std::int64_t>(length);
   }
-  if (c.input.failed()) return {&msg::kInputReadFailed, number, 0, offset, c.input.name()};
-  if (records.leftOver() > 0) return {&msg::kRecordCutShort, number, 0, offset};
-  return {};
+  if (c.input.failed()) return leave(c, number, offset, {&msg::kInputReadFailed, number, 0, offset, c.input.name()});
+  if (records.leftOver() > 0) return leave(c, number, offset, {&msg::kRecordCutShort, number, 0, offset});
+  return leave(c, number, offset, {});
 }
 
 template <typename WriteLine>
 Finding reverseWith(ReverseConversion& c, WriteLine writeOne) {
-  return c.layouts == nullptr ? reverseAll(c, writeOne) : reverseLayouts(c, writeOne);
+  if (c.taken != nullptr || c.recorded != nullptr) {
+    return c.layouts == nullptr ? reverseAll<true>(c, writeOne) : reverseLayouts<true>(c, writeOne);
+  }
+  return c.layouts == nullptr ? reverseAll<false>(c, writeOne) : reverseLayouts<false>(c, writeOne);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "back/record_lines.h"
 #include "textio/finding.h"
@@ -29,6 +30,8 @@ class RecordReader {
   const unsigned char* look(std::size_t n, std::size_t& seen);
   // After next() gave nullptr: how many bytes of a last record the data held (0: none).
   std::size_t leftOver() const { return leftOver_; }
+  // Puts bytes before those not yet read, before the first record is taken (fewer than longest).
+  void putBack(const unsigned char* bytes, std::size_t n);
 
  private:
   bool hold(std::size_t n);
@@ -43,6 +46,14 @@ class RecordReader {
 
 class RecordLayouts;
 
+// A notice of a record converted into memory, where the record's line stands in the output.
+struct RecordedBlank {
+  std::uint64_t lineStart;  // the output's bytes before the line,
+  std::uint64_t lineEnd;    // ... and after it
+  std::int64_t number;      // the record, counted from the conversion's first as 1
+  std::int32_t item;
+};
+
 struct ReverseConversion {
   TextReader& input;     // keeping every byte
   LineMaker& lines;      // without layouts: every record's
@@ -53,6 +64,19 @@ struct ReverseConversion {
   // With layouts: each record's layout told from its first bytes, its line made by that
   // layout's maker (lines is then not used).
   RecordLayouts* layouts = nullptr;
+  // The first record's number and byte offset; left at those of the record after the last
+  // converted.
+  std::int64_t number = 1;
+  std::int64_t offset = 0;
+  // Bytes read before the input's: the first records' (a chunk of a parallel run), read in
+  // place, with TextReader::kReadSlack readable bytes behind them.
+  unsigned char* taken = nullptr;
+  std::size_t takenLength = 0;
+  // Where the notices go instead of to notices, up to recordedCap of them: a chunk converted
+  // into memory, whose notices are written once its output is (past the cap: overflowed).
+  std::vector<RecordedBlank>* recorded = nullptr;
+  std::size_t recordedCap = 0;
+  bool overflowed = false;
 };
 
 // The bytes of a record end.

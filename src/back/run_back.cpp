@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "back/back_command.h"
+#include "back/parallel_back.h"
 #include "back/record_layouts.h"
 #include "back/reverse_conversion.h"
 #include "setup/item_table.h"
@@ -46,7 +47,10 @@ int convert(Run& run, const BackCommand& command, const Usage& usage) {
     static constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
     run.files.output.writeText(kByteOrderMark, sizeof kByteOrderMark);
   }
-  if (const Finding failed = reverseRecords(conversion)) return endConversion(run, failed);
+  const BackMakers makers{run.settings, command.line};
+  if (const Finding failed = reverseInParallel(conversion, makers, parallelPlan(run.threads, run.chunkBytes))) {
+    return endConversion(run, failed);
+  }
   return finishConversion(run);
 }
 

@@ -1,16 +1,12 @@
-// A conversion on several threads: one reader, workers, and the calling thread as the writer.
-//
-// The calling thread converts the first chunks itself, as the sequential conversion would,
-// until the input has proved long enough to be worth threads. Then chunks go round a ring of
-// slots: the reader fills a free slot with the bytes of whole lines (the line it cut is
-// carried into the next chunk), a worker converts the chunk into memory, and the writer hands
-// the chunks on in input order, replaying each one's bytes and notices through the real
+// tavrenso's conversion on the chunk pipeline: its units are lines, which the pipeline cuts
+// after a line feed; a worker converts a chunk into memory (its output bytes, its notices with
+// their places in the output, its finding), and the writer replays them through the real
 // streams. A chunk's line numbers count from 0 and are made absolute by the writer, which
 // knows how many lines came before.
 //
-// The writer converts a chunk itself, straight into the real streams, when its output or its
-// notices outgrew what a slot may hold (items may be 2^31 - 1 bytes wide: the worker gave up
-// on it).
+// A worker gives a chunk up when its output or its notices outgrew what a slot may hold (items
+// may be 2^31 - 1 bytes wide): the writer then converts it itself, straight into the real
+// streams.
 //
 // With layouts, the totals of computed items run across chunks. A worker counts and sums from
 // zero: a record whose value depends on no chunk before (its layout has had a record earlier
@@ -18,24 +14,19 @@
 // computing layout in a chunk gets zeros and a patch, which the writer, holding the totals of
 // every chunk before, fills and checks before it replays the chunk, stopping where the
 // one-thread run would stop. The writer then adds what the chunk left to its totals. A chunk
-// where a patched value is summed in turn goes back to the writer to be converted again. A chunk that fills its buffer without a line feed (a line longer than a chunk)
-// hands the rest of the input to the sequential conversion on the writer's thread, once the
-// chunks before it are written.
+// where a patched value is summed in turn goes back to the writer to be converted again.
 
 #include "convert/parallel_conversion.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "convert/chunk_pipeline.h"
 #include "textio/messages.h"
 #include "os/platform.h"
 
@@ -43,32 +34,11 @@ namespace tavrenso {
 
 namespace {
 
-// The memory that the chunks in flight may take in all: their input, their output and their
-// notices, each up to its cap. With what the rest of the tool takes, a run stays under 32 MiB.
-constexpr std::size_t kMemoryBudget = std::size_t{24} << 20;
 // A slot holds its chunk's input, up to kOutputPerInput times as much output, and up to one
 // notice per kInputPerNotice input bytes (or kMinNotices, for small chunks).
 constexpr std::size_t kOutputPerInput = 3;
 constexpr std::size_t kInputPerNotice = 16;
 constexpr std::size_t kMinNotices = 1024;
-constexpr std::size_t kMinChunkBytes = std::size_t{16} << 10;
-constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
-constexpr std::size_t kFirstRead = TextReader::kDefaultBlockSize;
-// Threads are started only for an input known to be at least this long: from its size, for a
-// file on disk, else once the calling thread has converted that much of it. Below it, making
-// and ending the threads and the first touch of their slots' pages cost more than the threads
-// save (bench/README.md).
-constexpr std::uint64_t kThreadsWorth = std::uint64_t{6} << 20;
-// A file of known size is cut into chunks of about a share of it, so that each slot is filled
-// several times over: the fresh pages of the ring, whose first touch and release cost some
-// microseconds each, are then a small part of the input's, and the first chunk reaches the
-// writer soon.
-constexpr std::uint64_t kChunksPerSlot = 8;
-constexpr std::size_t kMinSizedChunkBytes = std::size_t{64} << 10;
-// Two slots per worker, and one being filled and one being written besides: the reader may
-// run ahead of a worker that is late (on a busy machine, one in tens of chunks takes a few
-// milliseconds more), which with one slot per worker held the writer up.
-std::size_t slotCount(int threads) { return 2 * static_cast<std::size_t>(threads) + 2; }
 
 struct RecordedNotice {
   std::uint32_t offset;  // the chunk's output bytes written before it (a chunk's fit: kOutputPerInput)
@@ -76,6 +46,9 @@ struct RecordedNotice {
   std::int32_t item;
   char32_t codePoint;  // a character written as the replacement; 0: an X item's notice
 };
+
+// The memory of a slot per byte of its input, at its caps.
+constexpr std::size_t kSlotPerInput = 1 + kOutputPerInput + sizeof(RecordedNotice) / kInputPerNotice;
 
 // Keeps a chunk's notices with their places in its output, up to a cap.
 class NoticeRecorder final : public NoticeSink {
@@ -102,72 +75,29 @@ class NoticeRecorder final : public NoticeSink {
   bool overflowed_ = false;
 };
 
-enum class ChunkEnd {
-  LineFeed,     // after a line feed, more may follow
-  InputEnd,     // the last chunk: a last line without a line feed is completed
-  ReadFailure,  // the last chunk: a read failed after it, and its last line stays open
-  DecodingStop,  // the last chunk: the input's decoding stopped after it (Chunk::stop), and its
-                 // last line stays open
-  NoLineFeed,   // a full buffer without a line feed: the sequential conversion takes over
-};
-
-// Whether a chunk's conversion completes a last line that lacks its line feed: not when the
-// data ended early.
-bool endsInput(ChunkEnd end) { return end != ChunkEnd::ReadFailure && end != ChunkEnd::DecodingStop; }
-
-// A slot's input bytes: a buffer of its own (before the threads start), or its share of the
-// ring's arena, which the pipeline owns.
-struct SlotBytesRelease {
-  bool owned = true;
-  void operator()(unsigned char* bytes) const {
-    if (owned) delete[] bytes;
-  }
-};
-using SlotBytes = std::unique_ptr<unsigned char[], SlotBytesRelease>;
-SlotBytes ownBytes(std::size_t size) { return SlotBytes(new unsigned char[size]); }
-
-// The ring's input buffers are one allocation. One of half a large page or more is made
-// whole large pages, aligned to one and asked to be mapped in them, so that where the system
-// gives large pages, the first touch and the release cost a fault per 2 MiB rather than per
-// 4 KiB (bench/README.md).
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-struct ArenaRelease {
-  std::align_val_t alignment;
-  void operator()(unsigned char* bytes) const { ::operator delete[](bytes, alignment); }
-};
-using Arena = std::unique_ptr<unsigned char[], ArenaRelease>;
-Arena allocateArena(std::size_t bytes) {
-  if (bytes < kLargePage / 2) {
-    constexpr std::align_val_t kLine{64};
-    return Arena(new (kLine) unsigned char[bytes], ArenaRelease{kLine});
-  }
-  bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-  constexpr std::align_val_t kPage{kLargePage};
-  Arena arena(new (kPage) unsigned char[bytes], ArenaRelease{kPage});
-  adviseLargePages(arena.get(), bytes);
-  return arena;
-}
-
-struct Chunk {
-  SlotBytes input;  // the chunk's bytes and TextReader::kReadSlack more
-  std::size_t length = 0;
-  ChunkEnd end = ChunkEnd::LineFeed;
-  // The worker's result. converted false: the writer converts the chunk itself.
-  bool done = false;
-  bool converted = false;
+struct LineChunk : ChunkSlot {
+  // The last chunk: a read failed after it, or the input's decoding stopped after it (stop),
+  // and its last line stays open; else a last line without a line feed is completed.
+  bool readFailed = false;
+  bool decodingStopped = false;
+  // The worker's result.
   std::string output;
   std::vector<RecordedNotice> notices;
   Finding finding;  // its line, if it has one, counted as the notices' are
   FindingTexts texts;    // the finding's texts
   LayoutTotals totals;   // with layouts: what the chunk counted and summed, and its patches
   std::uint32_t lines = 0;
-  Utf8Step stop;  // DecodingStop: the character that stopped it
+  Utf8Step stop;  // decodingStopped: the character that stopped it
   // The characters written as the replacement in it, by their offsets in the decoded input,
   // where its first byte stands at offset.
   std::vector<TextReader::Replacement> replacements;
   std::uint64_t offset = 0;
   bool atDataStart = false;  // undecoded UTF-8: its first byte is the data's first
 };
+
+// Whether a chunk's conversion completes a last line that lacks its line feed: not when the
+// data ended early.
+bool endsInput(const LineChunk& chunk) { return !chunk.readFailed && !chunk.decodingStopped; }
 
 // Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
 // holds none.
@@ -182,57 +112,59 @@ std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);  // wraps as the scanner's does
 }
 
-class Pipeline {
+// tavrenso's part of the pipeline (chunk_pipeline.h names what each member does for it).
+class LineConversion {
  public:
-  Pipeline(Conversion& conversion, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter,
-           ParallelStatistics* statistics)
+  using Chunk = LineChunk;
+
+  LineConversion(Conversion& conversion, std::size_t chunkBytes, ParallelStatistics* statistics)
       : conversion_(conversion),
         statistics_(statistics),
-        threads_(threads),
-        chunkBytes_(chunkBytes),
-        threadsAfter_(threadsAfter),
         outputCap_(kOutputPerInput * chunkBytes),
         noticeCap_(std::max(chunkBytes / kInputPerNotice, kMinNotices)),
-        chunks_(slotCount(threads)),
         layered_(!conversion.settings.layouts.list.empty()) {}
-  Pipeline(const Pipeline&) = delete;
-  Pipeline& operator=(const Pipeline&) = delete;
-  ~Pipeline() { stop(); }
 
-  Finding convert();
+  // Before the pipeline runs.
+  void prepare();
+
+  // The reader's.
+  std::size_t read(Chunk& chunk, unsigned char* to, std::size_t n);
+  static bool holdsUnitEnd(const Chunk& /*chunk*/, const unsigned char* read, std::size_t n) {
+    return std::memchr(read, '\n', n) != nullptr;
+  }
+  static std::size_t cut(const Chunk& chunk) { return afterLastLineFeed(chunk.input.get(), chunk.length); }
+  void begin(Chunk& chunk);
+  void carried(Chunk& chunk, std::size_t cut);
+  void ended(Chunk& chunk);
+
+  void work(Chunk& chunk) const;
+
+  // The writer's.
+  Finding replay(Chunk& chunk);
+  Finding convertAgain(Chunk& chunk);
+  Finding convertAlone(Chunk& chunk) {
+    TextReader nothingMore;
+    return convertHere(chunk, nothingMore, true);
+  }
+  Finding convertOn(Chunk& chunk) { return convertHere(chunk, conversion_.input, true); }
+  Finding handOver(Chunk& chunk) {
+    if (statistics_ != nullptr) ++statistics_->handedOn;
+    return convertOn(chunk);
+  }
 
  private:
-  bool convertFirstChunks(Finding& found);
-  void fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed);
-  bool readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed);
-  void cut(Chunk& chunk, bool dataEnded);
-  void allocateSlots();
-  bool startThreads();
-  void stop();
-  void readChunks();
-  bool startWorker();
-  void convertChunks();
-  void convertChunk(Chunk& chunk) const;
-  Finding writeChunk(Chunk& chunk);
-  Finding replay(Chunk& chunk);
+  void countWritten(const Chunk& chunk);
+  Finding afterChunk(const Chunk& chunk, Finding found) const;
   Finding fillPatches(Chunk& chunk, std::size_t& stopAt);
   Finding convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere);
   void openChunk(TextReader& reader, const Chunk& chunk) const;
-  Finding chunkFinding(const Chunk& chunk, Finding found) const;
-  Chunk& slot(std::uint64_t index) { return chunks_[index % chunks_.size()]; }
+  static Finding chunkFinding(const Chunk& chunk, Finding found);
 
   Conversion& conversion_;
   ParallelStatistics* const statistics_;  // the writer's
-  const int threads_;
-  const std::size_t chunkBytes_;
-  const std::uint64_t threadsAfter_;
   const std::size_t outputCap_;
   const std::size_t noticeCap_;
-  Arena arena_{nullptr, ArenaRelease{}};  // the slots' input, once the threads start
-  std::vector<Chunk> chunks_;
-  std::unique_ptr<unsigned char[]> carry_;  // the reader's: the line the last chunk cut
-  std::size_t carryLength_ = 0;
-  std::uint64_t carryOffset_ = 0;  // where it stands in the decoded input
+  std::uint64_t carryOffset_ = 0;  // the reader's: where the carried line stands in the decoded input
   std::vector<TextReader::Replacement> carriedReplacements_;  // in it
   // UTF-8 input that the chunks hold undecoded, each decoded where it is converted (on the
   // workers, not on the reader); atDataStart_: until the first chunk is filled.
@@ -242,21 +174,9 @@ class Pipeline {
   const bool layered_;    // the definition has layouts
   LayoutTotals totals_;   // the writer's: the totals after the chunks written
   FindingTexts texts_;    // the writer's: the texts of a finding of a patch
-
-  std::mutex mutex_;
-  std::condition_variable forWorkers_;  // a chunk filled, or the end
-  std::condition_variable forWriter_;   // a chunk converted
-  std::condition_variable forReader_;   // a chunk written, or the end
-  std::uint64_t filled_ = 0;   // chunks the reader has filled,
-  std::uint64_t taken_ = 0;    // ... that a worker has taken,
-  std::uint64_t written_ = 0;  // ... that the writer has written
-  bool stopping_ = false;
-  bool readEnded_ = false;  // the reader has filled the last chunk
-  std::vector<std::thread> running_;          // the writer's: the first worker and the reader
-  std::vector<std::thread> startedByReader_;  // the other workers
 };
 
-Finding Pipeline::convert() {
+void LineConversion::prepare() {
   TextReader& input = conversion_.input;
   input.keepCarriageReturns();
   carryOffset_ = input.offsetOf(input.next());
@@ -265,259 +185,53 @@ Finding Pipeline::convert() {
   undecoded_ = input.decodesUtf8() && input.deliverUndecoded(atDataStart_);
   replacement_ = input.replacement();
   if (undecoded_ && statistics_ != nullptr) ++statistics_->undecoded;
-  Finding found;
-  if (!convertFirstChunks(found)) return keepTexts(found, conversion_.texts);
-  for (;;) {
-    Chunk& chunk = slot(written_);
-    {
-      // Waits even when no worker has taken the chunk yet: converting it here was slower, as
-      // the writer writes nothing meanwhile (bench/README.md).
-      std::unique_lock lock(mutex_);
-      forWriter_.wait(lock, [&] { return chunk.done; });
-    }
-    found = writeChunk(chunk);
-    if (found || chunk.end != ChunkEnd::LineFeed) break;
-    {
-      std::lock_guard lock(mutex_);
-      chunk.done = false;
-      ++written_;
-    }
-    forReader_.notify_one();
-  }
-  stop();
-  return keepTexts(found, conversion_.texts);  // they point into the chunks, which end with this
 }
 
-// The first chunks are converted on this thread, as the sequential conversion would, until
-// the input has proved long enough to be worth starting threads: most inputs end before, and
-// cost no more than they do on one thread. They go through a buffer of the reader's block
-// size, which the heap gives without a system call (only a line longer than that takes a
-// chunk's full buffer), each as soon as a read has brought a line feed. False: the conversion
-// has ended here, with found.
-bool Pipeline::convertFirstChunks(Finding& found) {
-  TextReader nothingMore;
-  if (threadsAfter_ == 0) {
-    // An input known to be long enough goes to the threads from its first byte: this thread
-    // reads the first chunk into the ring, starts the threads, and converts that chunk itself
-    // while they start (bench/README.md).
-    allocateSlots();
-    Chunk& first = slot(0);
-    fill(first, chunkBytes_, false);
-    if (first.end != ChunkEnd::LineFeed) {
-      found = convertHere(first, conversion_.input, true);
-      return false;
-    }
-    filled_ = taken_ = 1;  // before any other thread runs; the writer has the first
-    const bool started = startThreads();
-    found = convertHere(first, nothingMore, true);
-    if (started) {
-      {
-        std::lock_guard lock(mutex_);
-        ++written_;
-      }
-      forReader_.notify_one();
-      return !found;
-    }
-    if (found) return false;
-  }
-  Chunk& chunk = slot(0);
-  std::size_t capacity = std::min(chunkBytes_, kFirstRead);
-  chunk.input = ownBytes(capacity + TextReader::kReadSlack);
-  std::uint64_t converted = 0;
-  bool threadsRefused = threadsAfter_ == 0;
-  for (;;) {
-    fill(chunk, capacity, true);
-    if (chunk.end == ChunkEnd::NoLineFeed && capacity < chunkBytes_) {
-      SlotBytes full = ownBytes(chunkBytes_ + TextReader::kReadSlack);
-      std::memcpy(full.get(), chunk.input.get(), chunk.length);
-      chunk.input = std::move(full);
-      capacity = chunkBytes_;
-      cut(chunk, readUpTo(chunk, capacity, true));
-    }
-    // The last chunk, or one that holds no line feed: the input reader itself goes on from
-    // it, to its end or its failure, as in the sequential conversion.
-    if (chunk.end != ChunkEnd::LineFeed) {
-      found = convertHere(chunk, conversion_.input, true);
-      return false;
-    }
-    found = convertHere(chunk, nothingMore, true);
-    if (found) return false;
-    converted += chunk.length;
-    if (converted >= threadsAfter_ && !threadsRefused) {
-      allocateSlots();
-      if (startThreads()) return true;
-      threadsRefused = true;  // none to be had: on here, to the end
-    }
-  }
-}
-
-// The carried line, then reads until the buffer is full or the data ends (with untilLineFeed,
-// or a read has brought a line feed), then the cut.
-void Pipeline::fill(Chunk& chunk, std::size_t capacity, bool untilLineFeed) {
-  if (carryLength_ != 0) std::memcpy(chunk.input.get(), carry_.get(), carryLength_);
-  chunk.length = carryLength_;
-  carryLength_ = 0;
+void LineConversion::begin(Chunk& chunk) {
   chunk.offset = carryOffset_;
   chunk.replacements.swap(carriedReplacements_);
   carriedReplacements_.clear();
   chunk.atDataStart = atDataStart_;
   atDataStart_ = false;
-  cut(chunk, readUpTo(chunk, capacity, untilLineFeed));
+  chunk.readFailed = chunk.decodingStopped = false;
 }
 
-// Reads on into the chunk until it holds limit bytes, or the data ends (true), or, with
-// untilLineFeed, a read has brought a line feed: the lines of a pipe are then converted as
-// they come, as the sequential conversion converts each block it is given.
-bool Pipeline::readUpTo(Chunk& chunk, std::size_t limit, bool untilLineFeed) {
-  while (chunk.length < limit) {
-    // In pieces that stay in the cache for the reader's Ctrl-Z search behind the read.
-    const std::size_t piece = std::min(limit - chunk.length, TextReader::kDefaultBlockSize);
-    unsigned char* to = chunk.input.get() + chunk.length;
-    TextReader& input = conversion_.input;
-    const std::size_t n = input.readInto(to, piece);
-    if (n == 0) return true;
-    chunk.length += n;
-    if (!input.replacements().empty()) {  // those among the n bytes, which came from the reader's block
-      const std::uint64_t last = input.offsetOf(input.next());
-      for (const TextReader::Replacement& r : input.replacements()) {
-        if (r.offset >= last - n && r.offset < last) chunk.replacements.push_back(r);
-      }
+// With the characters written as the replacement among the n bytes, which came from the
+// reader's block.
+std::size_t LineConversion::read(Chunk& chunk, unsigned char* to, std::size_t n) {
+  TextReader& input = conversion_.input;
+  n = input.readInto(to, n);
+  if (n != 0 && !input.replacements().empty()) {
+    const std::uint64_t last = input.offsetOf(input.next());
+    for (const TextReader::Replacement& r : input.replacements()) {
+      if (r.offset >= last - n && r.offset < last) chunk.replacements.push_back(r);
     }
-    if (untilLineFeed && std::memchr(to, '\n', n) != nullptr) break;
   }
-  return false;
+  return n;
 }
 
-// Unless the data has ended, the chunk is cut after its last line feed, and the line behind
-// it carried on.
-void Pipeline::cut(Chunk& chunk, bool dataEnded) {
-  unsigned char* buffer = chunk.input.get();
-  if (dataEnded) {
-    const TextReader& input = conversion_.input;
-    chunk.end = input.failed() ? ChunkEnd::ReadFailure : ChunkEnd::InputEnd;
-    if (const Utf8Step* stop = input.decodingStop()) {
-      chunk.end = ChunkEnd::DecodingStop;
-      chunk.stop = *stop;
-    }
-  } else if (const std::size_t cut = afterLastLineFeed(buffer, chunk.length); cut == 0) {
-    chunk.end = ChunkEnd::NoLineFeed;  // the buffer is full
+// The line behind the cut goes on with its replacements.
+void LineConversion::carried(Chunk& chunk, std::size_t cut) {
+  carryOffset_ = chunk.offset + cut;
+  std::vector<TextReader::Replacement>& in = chunk.replacements;
+  const auto carried = std::find_if(in.begin(), in.end(), [&](const auto& r) { return r.offset >= carryOffset_; });
+  carriedReplacements_.assign(carried, in.end());
+  in.erase(carried, in.end());
+}
+
+void LineConversion::ended(Chunk& chunk) {
+  const TextReader& input = conversion_.input;
+  if (const Utf8Step* stop = input.decodingStop()) {
+    chunk.decodingStopped = true;
+    chunk.stop = *stop;
   } else {
-    chunk.end = ChunkEnd::LineFeed;
-    carryLength_ = chunk.length - cut;
-    if (!carry_) carry_ = std::make_unique_for_overwrite<unsigned char[]>(chunkBytes_);
-    std::memcpy(carry_.get(), buffer + cut, carryLength_);
-    chunk.length = cut;
-    carryOffset_ = chunk.offset + cut;
-    std::vector<TextReader::Replacement>& in = chunk.replacements;
-    const auto carried = std::find_if(in.begin(), in.end(), [&](const auto& r) { return r.offset >= carryOffset_; });
-    carriedReplacements_.assign(carried, in.end());
-    in.erase(carried, in.end());
-  }
-  std::memset(buffer + chunk.length, 0, TextReader::kReadSlack);
-}
-
-// Reserved, not touched: a slot's pages are taken only as its chunks fill them.
-void Pipeline::allocateSlots() {
-  const std::size_t stride = (chunkBytes_ + TextReader::kReadSlack + 63) / 64 * 64;
-  arena_ = allocateArena(stride * chunks_.size());
-  for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    chunks_[i].input = SlotBytes(arena_.get() + i * stride, SlotBytesRelease{false});
-  }
-}
-
-// A worker and the reader; the reader starts the other workers as chunks wait for them. Until
-// the reader runs, the input is this thread's, and without a worker or the reader the
-// conversion goes on here.
-bool Pipeline::startThreads() {
-  running_.reserve(2);
-  startedByReader_.reserve(static_cast<std::size_t>(threads_));
-  try {
-    running_.emplace_back([this] { convertChunks(); });
-    running_.emplace_back([this] { readChunks(); });
-  } catch (const std::system_error&) {
-    stop();
-    return false;
-  }
-  return true;
-}
-
-// On the reader's thread, for a chunk that no worker has taken: an input of few chunks takes
-// few threads, and their start holds up neither the first chunk's conversion nor the writer
-// (bench/README.md). False: refused, and the workers there are will do.
-bool Pipeline::startWorker() {
-  try {
-    startedByReader_.emplace_back([this] { convertChunks(); });
-  } catch (const std::system_error&) {
-    return false;
-  }
-  return true;
-}
-
-void Pipeline::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  forWorkers_.notify_all();
-  forReader_.notify_all();
-  for (std::thread& thread : running_) thread.join();
-  running_.clear();
-  for (std::thread& thread : startedByReader_) thread.join();  // the reader has ended
-  startedByReader_.clear();
-}
-
-void Pipeline::readChunks() {
-  int workers = 1;
-  for (;;) {
-    Chunk* chunk = nullptr;
-    {
-      std::unique_lock lock(mutex_);
-      forReader_.wait(lock, [&] { return stopping_ || filled_ < written_ + chunks_.size(); });
-      if (stopping_) return;
-      chunk = &slot(filled_);
-    }
-    fill(*chunk, chunkBytes_, false);
-    const ChunkEnd end = chunk->end;
-    bool waiting = false;
-    {
-      std::lock_guard lock(mutex_);
-      ++filled_;
-      readEnded_ = end != ChunkEnd::LineFeed;
-      waiting = taken_ + 1 < filled_;  // another chunk than this one
-    }
-    // After the last chunk, every worker: those left without one end at once.
-    if (end != ChunkEnd::LineFeed) {
-      forWorkers_.notify_all();
-      return;
-    }
-    forWorkers_.notify_one();
-    if (waiting && workers < threads_) workers = startWorker() ? workers + 1 : threads_;
-  }
-}
-
-void Pipeline::convertChunks() {
-  for (;;) {
-    Chunk* chunk = nullptr;
-    {
-      std::unique_lock lock(mutex_);
-      forWorkers_.wait(lock, [&] { return stopping_ || taken_ < filled_ || readEnded_; });
-      // Ended, or the reader has ended and every chunk is taken: this thread is done before
-      // the writer, which then has none to wait for.
-      if (stopping_ || taken_ == filled_) return;
-      chunk = &slot(taken_++);
-    }
-    if (chunk->end != ChunkEnd::NoLineFeed) convertChunk(*chunk);
-    {
-      std::lock_guard lock(mutex_);
-      chunk->done = true;
-    }
-    forWriter_.notify_one();
+    chunk.readFailed = input.failed();
   }
 }
 
 // Converts a copy of the chunk's bytes (the scanner changes the bytes it converts), so that
 // the writer can still convert the chunk itself if this gives up.
-void Pipeline::convertChunk(Chunk& chunk) const {
+void LineConversion::work(Chunk& chunk) const {
   chunk.output.clear();
   chunk.notices.clear();
   chunk.output.reserve(outputCap_);  // on the slot's first chunk, here rather than on the writer
@@ -529,7 +243,7 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   output.openMemory(&chunk.output, TextWriter::kDefaultBufferSize, outputCap_);
   NoticeRecorder notices(output, chunk.notices, noticeCap_);
   ConversionSink sink{output, notices, 0};
-  Conversion conversion{conversion_.settings, input, sink, endsInput(chunk.end), nullptr, 0, chunk.replacements.data(),
+  Conversion conversion{conversion_.settings, input, sink, endsInput(chunk), nullptr, 0, chunk.replacements.data(),
                         chunk.replacements.size(), chunk.offset};
   if (layered_) {
     chunk.totals.totals.clear();
@@ -543,26 +257,29 @@ void Pipeline::convertChunk(Chunk& chunk) const {
   chunk.lines = static_cast<std::uint32_t>(sink.lineNumber);
 }
 
-Finding Pipeline::writeChunk(Chunk& chunk) {
-  if (chunk.end == ChunkEnd::NoLineFeed) {
-    if (statistics_ != nullptr) ++statistics_->handedOn;
-    stop();  // the reader has handed the input over; the rest is this thread's
-    return convertHere(chunk, conversion_.input, true);
-  }
+void LineConversion::countWritten(const Chunk& chunk) {
   if (statistics_ != nullptr && chunk.length != 0) {
     ++(chunk.converted ? statistics_->replayed : statistics_->convertedAgain);
     if (chunk.converted && !chunk.notices.empty() && chunk.notices.front().offset == 0) ++statistics_->noticeAtStart;
   }
-  TextReader nothingMore;
-  if (chunk.end == ChunkEnd::DecodingStop) nothingMore.endWithDecodingStop(chunk.stop);
-  Finding found = chunk.converted ? replay(chunk) : convertHere(chunk, nothingMore, endsInput(chunk.end));
-  if (!found && chunk.end == ChunkEnd::ReadFailure) found = {&msg::kInputReadFailed, 0, 0, 0, conversion_.input.name()};
+}
+
+// The failed read after the last chunk, once the chunk is written.
+Finding LineConversion::afterChunk(const Chunk& chunk, Finding found) const {
+  if (!found && chunk.readFailed) found = {&msg::kInputReadFailed, 0, 0, 0, conversion_.input.name()};
   return found;
+}
+
+Finding LineConversion::convertAgain(Chunk& chunk) {
+  countWritten(chunk);
+  TextReader nothingMore;
+  if (chunk.decodingStopped) nothingMore.endWithDecodingStop(chunk.stop);
+  return afterChunk(chunk, convertHere(chunk, nothingMore, endsInput(chunk)));
 }
 
 // Fills the chunk's patches from the totals before it, in order, up to the first that stops
 // the run: its finding, with stopAt its patch's index (else the patches' count).
-Finding Pipeline::fillPatches(Chunk& chunk, std::size_t& stopAt) {
+Finding LineConversion::fillPatches(Chunk& chunk, std::size_t& stopAt) {
   auto* bytes = reinterpret_cast<unsigned char*>(chunk.output.data());
   const std::vector<ComputedPatch>& patches = chunk.totals.patches;
   for (stopAt = 0; stopAt < patches.size(); ++stopAt) {
@@ -576,11 +293,12 @@ Finding Pipeline::fillPatches(Chunk& chunk, std::size_t& stopAt) {
 }
 
 // The chunk's output through the real output, each notice once the bytes before it are
-// there: the output is flushed wherever its byte count says, as in the sequential run, and
+// there: the output is flushed wherever its byte count says, as in the one-thread run, and
 // a flush that fails stops the replay before the next notice, where that run would stop. A
 // patch that stops the run ends the replay where its item begins, after the notices of the
 // items before it.
-Finding Pipeline::replay(Chunk& chunk) {
+Finding LineConversion::replay(Chunk& chunk) {
+  countWritten(chunk);
   ConversionSink& sink = conversion_.sink;
   std::size_t stopAt = 0;
   const Finding patchFailed = layered_ ? fillPatches(chunk, stopAt) : Finding{};
@@ -610,12 +328,12 @@ Finding Pipeline::replay(Chunk& chunk) {
   }
   // A run stopped by a patch leaves its line counter at the patch's line, as one thread does.
   sink.lineNumber = lineAfter(sink.lineNumber, stop != nullptr ? static_cast<std::uint32_t>(stop->line) : chunk.lines);
-  return found;
+  return afterChunk(chunk, found);
 }
 
-// The chunk straight into the real streams, as the sequential conversion would convert it,
+// The chunk straight into the real streams, as the one-thread conversion would convert it,
 // and then what rest holds.
-Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
+Finding LineConversion::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere) {
   if (undecoded_) {
     if (&rest == &conversion_.input) {
       // The input goes on from the chunk: decoded again from its first byte, as one stream.
@@ -639,40 +357,47 @@ Finding Pipeline::convertHere(Chunk& chunk, TextReader& rest, bool inputEndsHere
 // A reader of the chunk's bytes (a copy of them, so that the writer can still convert the chunk
 // itself), decoded when they are undecoded UTF-8: a chunk that a failed read ended stops
 // decoding at its end as the input would, with no finding for a sequence that the failure cut.
-void Pipeline::openChunk(TextReader& reader, const Chunk& chunk) const {
-  reader.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize,
-                    undecoded_ && chunk.end == ChunkEnd::ReadFailure);
+void LineConversion::openChunk(TextReader& reader, const Chunk& chunk) const {
+  reader.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize, undecoded_ && chunk.readFailed);
   if (undecoded_) {
     reader.decodeUtf8(replacement_, chunk.atDataStart);
-  } else if (chunk.end == ChunkEnd::DecodingStop) {
+  } else if (chunk.decodingStopped) {
     reader.endWithDecodingStop(chunk.stop);
   }
 }
 
 // That failed read is the input's, which the writer reports with the input's name.
-Finding Pipeline::chunkFinding(const Chunk& chunk, Finding found) const {
-  if (chunk.end == ChunkEnd::ReadFailure && found.message == &msg::kInputReadFailed) return {};
+Finding LineConversion::chunkFinding(const Chunk& chunk, Finding found) {
+  if (chunk.readFailed && found.message == &msg::kInputReadFailed) return {};
   return found;
 }
 
-// The largest chunk whose slots, at their caps, and the carry fit in the budget.
-std::size_t defaultChunkBytes(int threads) {
-  const std::size_t slots = slotCount(threads);
-  constexpr std::size_t kSlotPerInput = 1 + kOutputPerInput + sizeof(RecordedNotice) / kInputPerNotice;
-  const std::size_t bytes = kMemoryBudget / (slots * kSlotPerInput + 1);
-  return std::clamp(bytes / 4096 * 4096, kMinChunkBytes, kMaxChunkBytes);
-}
+// Beyond these the environment's figures only cost memory.
+constexpr std::size_t kMostThreads = 64;
+constexpr std::size_t kMostChunkBytes = std::size_t{64} << 20;
 
-// For a file of inputBytes: the chunk that fills each slot kChunksPerSlot times, in whole
-// pages, no larger than the default.
-std::size_t sizedChunkBytes(int threads, std::uint64_t inputBytes) {
-  const std::uint64_t share = inputBytes / (kChunksPerSlot * slotCount(threads));
-  const std::size_t largest = defaultChunkBytes(threads);
-  const std::size_t bytes = share >= largest ? largest : static_cast<std::size_t>(share) / 4096 * 4096;
-  return std::clamp(bytes, std::min(kMinSizedChunkBytes, largest), largest);
+// The environment variable's value when it is a positive decimal number (held to most), else 0.
+std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == 0) return 0;
+  std::size_t value = 0;
+  for (const char* c = text; *c != 0; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    value = std::min(most, value * 10 + static_cast<std::size_t>(*c - '0'));
+  }
+  return value;
 }
 
 }  // namespace
+
+ParallelPlan parallelPlan(int threads, std::size_t chunkBytes) {
+  ParallelPlan plan;
+  const std::size_t asked = threads > 0 ? static_cast<std::size_t>(threads)
+                                        : positiveNumberFromEnvironment("TAVRENSO_THREADS", kMostThreads);
+  plan.threads = asked > 0 ? static_cast<int>(asked) : automaticThreads(usableProcessors());
+  plan.chunkBytes = chunkBytes > 0 ? chunkBytes : positiveNumberFromEnvironment("TAVRENSO_CHUNK_BYTES", kMostChunkBytes);
+  return plan;
+}
 
 int automaticThreads(int usableProcessors) {
   constexpr int kMaxAutomaticThreads = 8;
@@ -687,19 +412,18 @@ Finding convertInParallel(Conversion& conversion, const ParallelPlan& plan) {
   // its errors would differ from the one-thread run. So such a run converts on this thread.
   const Settings& settings = conversion.settings;
   if (settings.quoted && settings.longOptions.cellBreaks) return convertRecords(conversion);
-  std::size_t chunkBytes = plan.chunkBytes;
-  // A chunk size asked for (tests, and the end-to-end runs on threads) brings the threads in
-  // early, by default after the first chunk, so that inputs of two lines reach them too.
-  std::uint64_t threadsAfter = std::max<std::uint64_t>(plan.threadsAfter, 1);
-  if (chunkBytes == 0) {
-    const std::int64_t size = regularFileSize(conversion.input.handle());
-    if (size >= 0 && static_cast<std::uint64_t>(size) < kThreadsWorth) return convertRecords(conversion);
-    chunkBytes = size >= 0 ? sizedChunkBytes(plan.threads, static_cast<std::uint64_t>(size))
-                           : defaultChunkBytes(plan.threads);
-    threadsAfter = size >= 0 ? 0 : kThreadsWorth;  // 0: from the start
+  const PipelineSize size =
+      sizePipeline(plan.threads, plan.chunkBytes, plan.threadsAfter, conversion.input.handle(), kSlotPerInput);
+  if (size.chunkBytes == 0) return convertRecords(conversion);
+  LineConversion lines(conversion, size.chunkBytes, plan.statistics);
+  lines.prepare();
+  Finding found;
+  {
+    ChunkPipeline<LineConversion> pipeline(lines, plan.threads, size);
+    found = pipeline.run();
+    found = keepTexts(found, conversion.texts);  // they point into the chunks, which end with the pipeline
   }
-  Pipeline pipeline(conversion, plan.threads, chunkBytes, threadsAfter, plan.statistics);
-  return pipeline.convert();
+  return found;
 }
 
 }  // namespace tavrenso

@@ -40,6 +40,11 @@ struct ParallelPlan {
 // beyond which more stopped helping (bench/README.md).
 int automaticThreads(int usableProcessors);
 
+// A run's plan: threads and chunkBytes as given, each 0 unless asked for on the command line;
+// then TAVRENSO_THREADS and TAVRENSO_CHUNK_BYTES (each a positive decimal number), else the
+// automatic threads and chunks.
+ParallelPlan parallelPlan(int threads, std::size_t chunkBytes);
+
 // Converts as convertRecords does and writes what it writes: the same output bytes, flushed at
 // the same points, the same notices in the same places between them, the same finding with the
 // same line number, and the line counter left where it leaves it. An input shorter than the

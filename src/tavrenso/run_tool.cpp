@@ -2,33 +2,14 @@
 
 #include "tavrenso/run_tool.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "convert/parallel_conversion.h"
 #include "convert/record_scanner.h"
-#include "os/platform.h"
 #include "setup/long_options.h"
 #include "textio/console.h"
 
 namespace tavrenso {
 
 namespace {
-// Beyond these the environment's figures only cost memory.
-constexpr std::size_t kMostThreads = 64;
-constexpr std::size_t kMostChunkBytes = std::size_t{64} << 20;
-
-// The environment variable's value when it is a positive decimal number (held to most), else 0.
-std::size_t positiveNumberFromEnvironment(const char* name, std::size_t most) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == 0) return 0;
-  std::size_t value = 0;
-  for (const char* c = text; *c != 0; ++c) {
-    if (*c < '0' || *c > '9') return 0;
-    value = std::min(most, value * 10 + static_cast<std::size_t>(*c - '0'));
-  }
-  return value;
-}
 
 // tavrenso's --long options, in the order of kToolOptions; each sets a member of LongSettings.
 enum class ToolOption { Header, CellBreaks, From, Replace, RecordEnd };
@@ -84,16 +65,6 @@ ToolCommand takeLongOptions(const std::vector<std::string>& words) {
   return command;
 }
 
-ParallelPlan conversionPlan(const Run& run) {
-  ParallelPlan plan;
-  const std::size_t threads = run.threads > 0 ? static_cast<std::size_t>(run.threads)
-                                              : positiveNumberFromEnvironment("TAVRENSO_THREADS", kMostThreads);
-  plan.threads = threads > 0 ? static_cast<int>(threads) : automaticThreads(usableProcessors());
-  plan.chunkBytes =
-      run.chunkBytes > 0 ? run.chunkBytes : positiveNumberFromEnvironment("TAVRENSO_CHUNK_BYTES", kMostChunkBytes);
-  return plan;
-}
-
 int convert(Run& run, const std::vector<std::string>& words) {
   const ToolCommand command = takeLongOptions(words);
   CommandLine line = readCommandLine(command.words);
@@ -105,7 +76,7 @@ int convert(Run& run, const std::vector<std::string>& words) {
   Conversion conversion{run.settings, run.files.input, sink};
   if (run.settings.longOptions.fromUtf8) run.files.input.decodeUtf8(run.settings.longOptions.replacement);
   skipHeader(conversion);
-  if (const Finding failed = convertInParallel(conversion, conversionPlan(run))) return endConversion(run, failed);
+  if (const Finding failed = convertInParallel(conversion, parallelPlan(run.threads, run.chunkBytes))) return endConversion(run, failed);
   return finishConversion(run);
 }
 

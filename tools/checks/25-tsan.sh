@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite once more, on a clang build under ThreadSanitizer: the parallel
-# conversion's differential test, the reliability tests on threads and the end-to-end cases,
-# plain and forced onto threads in chunks of 6 and of 128 bytes. A data race or a lock-order
-# inversion fails its test.
+# conversions' differential tests, the reliability tests on threads and the end-to-end cases,
+# plain and forced onto threads in chunks of 6 and of 128 bytes (tavrenso-back's in chunks of
+# 24). A data race or a lock-order inversion fails its test.
 set -euo pipefail
 dir=build/clang-tsan
 sanitizer=-fsanitize=thread
@@ -18,3 +18,4 @@ ctest --test-dir "$dir" --output-on-failure -j "$JOBS" -E '^end_to_end'
 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=128 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=24 python3 tests/e2e_back/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso-back"
