@@ -140,7 +140,7 @@ void totalText(const RunningTotal& total, bool sum, std::string& text) {
   return true;
 }
 
-// The same for n from 1 to 16, eight bytes at a time: reads 16 bytes at text.
+// The same for n from 1 to 16: reads eight bytes at text, and from 9 on the last eight too.
 [[gnu::always_inline]] inline bool digitsValue(const unsigned char* text, std::size_t n, std::uint64_t& value) {
   if (n <= 8) return shortDigits(text, n, value);
   std::uint64_t high = 0;
