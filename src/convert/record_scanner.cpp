@@ -145,7 +145,7 @@ void totalText(const RunningTotal& total, bool sum, std::string& text) {
   if (n <= 8) return shortDigits(text, n, value);
   std::uint64_t high = 0;
   std::uint64_t low = 0;
-  const bool digits = shortDigits(text, n - 8, high) & shortDigits(text + n - 8, 8, low);
+  const bool digits = shortDigits(text, n - 8, high) && shortDigits(text + n - 8, 8, low);
   value = high * 100000000 + low;
   return digits;
 }
