@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Writes a benchmark workload: OUTDIR/input.csv and OUTDIR/def.txt.
 
-    gen.py A|B SIZE_MB OUTDIR [--utf-8]
+    gen.py A|B|G SIZE_MB OUTDIR [--utf-8]
 
 A  ASCII business export, 12 columns, CR LF lines, no quotes; definition of M, Z and 9 items.
 B  the same shape in Shift-JIS (code page 932), every field double-quoted (convert with -q):
    kanji, hiragana, katakana, half-width katakana, full-width digits; definition of 9, M, N, X, Z.
+G  a transfer file of groups in Shift-JIS (half-width katakana names), CR LF lines, no quotes: a
+   header line, about 50 data lines and a trailer line with their count and the sum of their
+   amounts, group after group, and one end line; def.txt holds a layout for each of the four
+   ([1], [2], [8], [9], records of 120 bytes) with the trailer's =count and =sum, def-one.txt
+   the same bytes under one layout: the data layout's items without layout lines, and
+   def-star.txt those items under [*] alone.
 
 --utf-8 also writes OUTDIR/input-utf8.csv: the same lines in UTF-8 (for A the same bytes), which
 tavrenso --from utf-8 converts to the same records.
@@ -108,6 +114,52 @@ NOTES_B = ["", "", "", "至急", "取り寄せ", "代引き", "返品", "ギフ�
 
 FULL_DIGITS = str.maketrans("0123456789-/", "０１２３４５６７８９－／")
 
+# G: a transfer file's four record kinds, 120 bytes each. The trailer counts the group's data
+# records and sums their amounts (item 10 of [2]).
+DEF_G = [
+    ("1", [("9", 1),    # record type
+           ("9", 2),    # kind code
+           ("9", 1),    # code type
+           ("9", 10),   # requester code
+           ("M", 40),   # requester name, half-width katakana
+           ("9", 4),    # date MMDD
+           ("9", 4),    # bank code
+           ("M", 15),   # bank name
+           ("9", 3),    # branch code
+           ("M", 15),   # branch name
+           ("9", 1),    # account type
+           ("9", 7),    # account number
+           ("M", 17)]),  # filler
+    ("2", [("9", 1),    # record type
+           ("9", 4),    # bank code
+           ("M", 15),   # bank name
+           ("9", 3),    # branch code
+           ("M", 15),   # branch name
+           ("9", 4),    # clearing-house number
+           ("9", 1),    # account type
+           ("9", 7),    # account number
+           ("M", 30),   # payee name, half-width katakana
+           ("9", 10),   # amount: the trailer sums it
+           ("9", 1),    # new-code flag
+           ("M", 10),   # customer code 1
+           ("M", 10),   # customer code 2
+           ("9", 1),    # transfer type
+           ("M", 1),    # identifier
+           ("M", 7)]),  # filler
+    ("8", [("9", 1),
+           ("9", 6, "=count 2"),
+           ("9", 12, "=sum 2.10"),
+           ("M", 101)]),
+    ("9", [("9", 1),
+           ("M", 119)]),
+]
+G_RECORD = 120
+G_GROUP_LINES = (20, 81)    # data lines per group: 20 to 80, 50 on average
+BANK_NAMES = ["ﾄｳﾖｳﾀﾞｲｲﾁ", "ﾐﾅﾄｼﾝﾖｳｷﾝｺ", "ﾔﾏﾄ", "ｻｸﾗｷﾞﾝｺｳ", "ﾁﾕｳｵｳｼﾝｸﾐ", "ﾋｶﾞｼﾆﾂﾎﾟﾝ", "ﾌｼﾞ",
+              "ｱｻﾋﾉｳｷﾖｳ"]
+BRANCH_NAMES = ["ﾎﾝﾃﾝ", "ｼﾝｼﾞﾕｸ", "ｼﾌﾞﾔ", "ｳﾒﾀﾞ", "ｻｶｴ", "ﾃﾝｼﾞﾝ", "ﾏﾙﾉｳﾁ", "ﾛﾂﾎﾟﾝｷﾞ", "ｴｷﾏｴ",
+                "ﾐﾅﾐｸﾞﾁ"]
+
 
 def half_katakana(hiragana):
     """Half-width katakana of a hiragana text, voiced sounds as two bytes."""
@@ -162,6 +214,69 @@ def row_a(rng):
     prefix = (",".join([code, cust]) + ",").encode("ascii")
     suffix = ("," + ",".join(after) + "\r\n").encode("ascii")
     return prefix, suffix
+
+
+def row_g(rng):
+    """One data line of G and its amount."""
+    s, m = rng.randrange(len(SEI_KANA)), rng.randrange(len(MEI_KANA))
+    payee = half_katakana(SEI_KANA[s] + "　" + MEI_KANA[m])
+    r = rng.random()
+    if r < 0.1:
+        amount = rng.randrange(10 ** 8, 10 ** 10)            # large transfers, up to 10 digits
+    elif r < 0.15:
+        amount = 0
+    else:
+        amount = rng.randrange(1000, 10 ** 7)
+    fields = ["2", "%04d" % rng.randrange(1, 10000), rng.choice(BANK_NAMES), "%03d" % rng.randrange(1000),
+              rng.choice(BRANCH_NAMES), "" if rng.random() < 0.8 else "%04d" % rng.randrange(10000),
+              rng.choice("1124"), "%07d" % rng.randrange(10 ** 7), payee,
+              "%d" % amount if rng.random() < 0.7 else "%010d" % amount, "0",
+              "%010d" % rng.randrange(10 ** 10) if rng.random() < 0.6 else "", "", "7", ""]
+    return (",".join(fields) + "\r\n").encode("cp932"), amount
+
+
+def header_g(rng):
+    fields = ["1", "21", "0", "%010d" % rng.randrange(10 ** 10),
+              "ｶ)" + half_katakana(rng.choice(["やまと", "ふじ", "あさひ", "さくら"])) + "ｼﾖｳｼﾞ",
+              "%02d%02d" % (rng.randrange(1, 13), rng.randrange(1, 29)), "%04d" % rng.randrange(1, 10000),
+              rng.choice(BANK_NAMES), "%03d" % rng.randrange(1000), rng.choice(BRANCH_NAMES), "1",
+              "%07d" % rng.randrange(10 ** 7)]
+    return (",".join(fields) + "\r\n").encode("cp932")
+
+
+def write_groups(path, target, rng):
+    """G's lines: group after group until the size is reached, then the end line. Most trailers
+    give their count and sum (which the conversion checks), one in four leaves them to it."""
+    pool = [row_g(rng) for _ in range(POOL_ROWS)]
+    written = 0
+    with open(path, "wb") as out:
+        while written < target:
+            picks = rng.choices(pool, k=rng.randrange(*G_GROUP_LINES))
+            count, total = len(picks), sum(amount for _, amount in picks)
+            trailer = b"8,%d,%d\r\n" % (count, total) if rng.random() < 0.75 else b"8,,\r\n"
+            group = header_g(rng) + b"".join(line for line, _ in picks) + trailer
+            out.write(group)
+            written += len(group)
+        out.write(b"9\r\n")
+
+
+def write_group_definitions(outdir):
+    """def.txt: the four layouts; def-one.txt: the data layout's items alone, which take every
+    line of the same file (the other records are shorter, so none has a field too many);
+    def-star.txt: the same items as the one layout [*]."""
+    with open(os.path.join(outdir, "def.txt"), "w", newline="\n", encoding="ascii") as f:
+        f.write("# benchmark definition: a layout per record kind, type,width [=count|=sum]\n")
+        for name, items in DEF_G:
+            assert sum(item[1] for item in items) == G_RECORD
+            f.write("[%s]\n" % name)
+            for item in items:
+                f.write("%s,%d%s\n" % (item[0], item[1], " " + item[2] if len(item) > 2 else ""))
+    data = dict(DEF_G)["2"]
+    write_definition(os.path.join(outdir, "def-one.txt"), data)
+    with open(os.path.join(outdir, "def-star.txt"), "w", newline="\n", encoding="ascii") as f:
+        f.write("# benchmark definition: one layout that takes every line\n[*]\n")
+        for kind, width in data:
+            f.write("%s,%d\n" % (kind, width))
 
 
 def quoted(text):
@@ -233,11 +348,15 @@ def main():
     args = sys.argv[1:]
     utf8 = "--utf-8" in args
     args = [a for a in args if a != "--utf-8"]
-    if len(args) != 3 or args[0] not in ("A", "B"):
-        sys.exit("usage: gen.py A|B SIZE_MB OUTDIR [--utf-8]")
+    if len(args) != 3 or args[0] not in ("A", "B", "G") or (utf8 and args[0] == "G"):
+        sys.exit("usage: gen.py A|B SIZE_MB OUTDIR [--utf-8] | gen.py G SIZE_MB OUTDIR")
     workload, target, outdir = args[0], int(float(args[1]) * 10 ** 6), args[2]
     os.makedirs(outdir, exist_ok=True)
     rng = random.Random(6000 + ord(workload))
+    if workload == "G":
+        write_group_definitions(outdir)
+        write_groups(os.path.join(outdir, "input.csv"), target, rng)
+        return
     make_row = row_a if workload == "A" else row_b
     pool = [make_row(rng) for _ in range(POOL_ROWS)]
     for prefix, suffix in pool:

@@ -5,6 +5,7 @@
     bench/run.py --sizes [--rounds N]                  the tool alone on A at 16, 128 and 1024 MB
     bench/run.py --baseline REV                        TAVRENSO_THREADS=1 and start-up against commit REV
     bench/run.py 1000 --no-peers                       tool, limit, check and back on 1 GB of A and B
+    bench/run.py [SIZE_MB] --groups [--rounds N]       workload G alone: groups against one layout
 
 Builds the Release tool, tavrenso-check and tavrenso-back (build-release/ at the top of the repository)
 and the limit program, writes the workloads into a temporary folder under /tmp, checks that the peers'
@@ -18,6 +19,10 @@ the tool, and peak RSS (from /usr/bin/time), then the thread table: the tool wit
 table: --from utf-8 against the Shift-JIS run, on the threads the tool chooses and on one, against the
 goals (UTF8_GOALS). Callgrind counts the instructions per input byte of the tool on 2 MB of A and of
 tavrenso-back on the records made of them, and those of --from utf-8 on 2 MB of B in UTF-8 against B.
+After A and B (or alone, with --groups), workload G: a file of header, data and trailer groups under
+its four layouts with =count and =sum, against the same bytes under one layout (the data layout's items,
+no layout lines) and under [*] alone, on the threads the tool chooses and on one, interleaved, with the
+goal (GROUPS_GOAL) and the callgrind instructions of each on 4 MB.
 The temporary folder is removed at the end (--keep leaves it).
 
 --sizes runs the tool on one thread and on every usable core, for time per GB and peak RSS.
@@ -50,9 +55,13 @@ ENV["LC_ALL"] = "C"
 CORES = len(os.sched_getaffinity(0))
 THREAD_COUNTS = sorted({1, 2, 4, 8, CORES})
 TIME = "/usr/bin/time"                 # Debian package time
+GROUP_RECORD = 120                     # workload G's record length (gen.py G_RECORD)
 # --from utf-8 on a workload's lines in UTF-8: at most this many times the time of the same
 # lines from Shift-JIS (A is ASCII, the same bytes; B's text takes 1.4 times the bytes).
 UTF8_GOALS = {"A": 1.1, "B": 1.5}
+# Workload G under its layouts (counts and sums made and checked): at most this many times the time
+# of the same bytes under one layout, on one thread and on the threads the tool chooses.
+GROUPS_GOAL = 1.2
 
 
 def die(message):
@@ -324,6 +333,58 @@ def instructions(argv, report):
         return int(re.search(r"^(?:summary|totals):\s*(\d+)", f.read(), re.M).group(1))
 
 
+def groups(size_mb, rounds, work):
+    """Workload G: the groups' four layouts against the same bytes under one layout."""
+    folder = os.path.join(work, "G")
+    data, _ = generate("G", size_mb, folder)
+    input_bytes = os.path.getsize(data)
+    lines = count_lines(data)
+    expected = lines * (GROUP_RECORD + 2)             # every record 120 bytes, CR LF
+    definitions = [("groups", "def.txt"), ("one", "def-one.txt"), ("[*]", "def-star.txt")]
+    print("\nWorkload G: %.1f MB input, %d lines, %.1f MB output, %d rounds" % (
+        input_bytes / 1e6, lines, expected / 1e6, rounds))
+    commands = []
+    for threads in ("auto", "1"):
+        for name, file in definitions:
+            out = os.path.join(folder, "out-%s-%s" % (file, threads))
+            commands.append(Command("%s t=%s" % (name, threads),
+                                    [TOOL, "-f", os.path.join(folder, file), data, out], out,
+                                    env=None if threads == "auto" else {"TAVRENSO_THREADS": "1"}))
+    for command in commands:
+        command.run()                                 # warm-up, and the outputs to compare
+        size = os.path.getsize(command.output)
+        if size != expected:
+            die("%s wrote %d bytes, expected %d" % (command.name, size, expected))
+    for name, _ in definitions:
+        same = subprocess.call(["cmp", "-s", commands[[c.name for c in commands].index(name + " t=auto")].output,
+                                commands[[c.name for c in commands].index(name + " t=1")].output]) == 0
+        print("  %s: exit 0, %d bytes, %s" % (name, expected, "the same on threads as on one" if same else
+                                              "THREADS DIFFER FROM ONE THREAD"))
+    measure(commands, rounds)
+    median = {c.name: statistics.median(c.seconds) for c in commands}
+    print("  %-12s %9s %9s %12s %12s" % ("definition", "median s", "MB/s", "/ one", "peak RSS"))
+    for command in commands:
+        one = median["one t=" + command.name.split("t=")[1]]
+        print("  %-12s %9.3f %9.1f %12.2f %8.2f MiB" % (command.name, median[command.name],
+                                                      input_bytes / median[command.name] / 1e6,
+                                                      median[command.name] / one, max(command.rss) / 1024))
+    for threads in ("auto", "1"):
+        ratio = median["groups t=" + threads] / median["one t=" + threads]
+        print("  groups / one, threads %s: %.2f (goal: at most %.1f) %s" % (
+            threads, ratio, GROUPS_GOAL, "goal met" if ratio <= GROUPS_GOAL else "GOAL NOT MET"))
+    shutil.rmtree(folder)
+    if not shutil.which("valgrind"):
+        return
+    data, _ = generate("G", 4, folder)
+    counts = {name: instructions([TOOL, "-f", os.path.join(folder, file), data, os.path.join(folder, "out")],
+                                 os.path.join(folder, "cg")) for name, file in definitions}
+    print("  callgrind on %.1f MB of G, one thread: groups %d, one layout %d, [*] %d instructions; "
+          "groups / one %.3f, [*] / one %.3f" % (
+              os.path.getsize(data) / 1e6, counts["groups"], counts["one"], counts["[*]"],
+              counts["groups"] / counts["one"], counts["[*]"] / counts["one"]))
+    shutil.rmtree(folder)
+
+
 def machine():
     model = ""
     try:
@@ -350,6 +411,7 @@ def compare(size_mb, rounds, work, limit, peers):
         print_utf8_table(commands, workload, input_bytes, os.path.getsize(utf8_path(data)))
         shutil.rmtree(os.path.join(work, workload))
         os.unlink(records_path(work, workload))
+    groups(size_mb, rounds, work)
     print()
     instructions_per_byte(work)
 
@@ -426,6 +488,7 @@ def main():
     parser.add_argument("--sizes", action="store_true", help="the tool alone at 16, 128 and 1024 MB")
     parser.add_argument("--no-peers", action="store_true", help="leave out perl, mawk and gawk (they take minutes at 1 GB)")
     parser.add_argument("--baseline", metavar="REV", help="compare one thread and start-up with commit REV")
+    parser.add_argument("--groups", action="store_true", help="workload G alone: groups against one layout")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
     args = parser.parse_args()
     rounds = args.rounds or (3 if args.sizes else 5)
@@ -442,6 +505,8 @@ def main():
             baseline(args.baseline, work)
         elif args.sizes:
             sizes(rounds, work, limit)
+        elif args.groups:
+            groups(args.size_mb, rounds, work)
         else:
             compare(args.size_mb, rounds, work, limit, not args.no_peers)
     finally:

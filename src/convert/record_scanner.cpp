@@ -124,7 +124,7 @@ void totalText(const RunningTotal& total, bool sum, std::string& text) {
 
 // Whether text[0..n), n from 1 to 8, is all digits, and their value, eight bytes at a time:
 // reads eight bytes at text, which the reader's slack and the field buffer hold.
-inline bool shortDigits(const unsigned char* text, std::size_t n, std::uint64_t& value) {
+[[gnu::always_inline]] inline bool shortDigits(const unsigned char* text, std::size_t n, std::uint64_t& value) {
   constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
   std::uint64_t x;
@@ -138,6 +138,16 @@ inline bool shortDigits(const unsigned char* text, std::size_t n, std::uint64_t&
   x = ((x * 6553601) >> 16) & 0x0000FFFF0000FFFFULL;
   value = (x * 42949672960001ULL) >> 32;
   return true;
+}
+
+// The same for n from 1 to 16: reads eight bytes at text, and from 9 on the last eight too.
+[[gnu::always_inline]] inline bool digitsValue(const unsigned char* text, std::size_t n, std::uint64_t& value) {
+  if (n <= 8) return shortDigits(text, n, value);
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  const bool digits = shortDigits(text, n - 8, high) && shortDigits(text + n - 8, 8, low);
+  value = high * 100000000 + low;
+  return digits;
 }
 
 bool isBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
@@ -177,6 +187,7 @@ struct LayoutPlan {
   std::vector<std::vector<int>> summing;  // a summed item's totals that add it,
   std::vector<std::uint32_t> summingAt;   // ... flat: row r's are summingTotals[summingAt[r]..summingAt[r + 1])
   std::vector<int> summingTotals;
+  std::vector<int> soleTotal;            // a summed item's one total, -1 if it has several or none
   std::vector<bool> sums;                // per total: a sum, not a count
   std::vector<std::int32_t> widths;      // per total: its item's width
   std::vector<std::size_t> itemOfTotal;  // per total: its row
@@ -202,6 +213,8 @@ struct LayoutPlan {
       for (int i = 0; i < layout.table.count; ++i) items.push_back(ShortItem::of(layout.table.entries[static_cast<std::size_t>(i)], upperCase));
     }
     plainItems = items;
+    // A line's first field leaves the scan's short way, for its layout to be picked.
+    for (const Entry& entry : layouts) items[entry.itemsAt] = {};
     special.assign(items.size(), 0);
     computedTotal.assign(items.size(), -1);
     summing.resize(items.size());
@@ -236,9 +249,11 @@ struct LayoutPlan {
 
   void flatten() {
     summingAt.assign(1, 0);
+    soleTotal.clear();
     for (const std::vector<int>& totals : summing) {
       summingTotals.insert(summingTotals.end(), totals.begin(), totals.end());
       summingAt.push_back(static_cast<std::uint32_t>(summingTotals.size()));
+      soleTotal.push_back(totals.size() == 1 ? totals[0] : -1);
     }
   }
 };
@@ -299,6 +314,12 @@ class RecordScanner {
       }
       if (state_ == ScanState::Plain && fieldLength_ == 0 && !mayHoldNul) {
         p = scanWholeFields(p, end);
+        if constexpr (Layered && !Observed) {
+          if (pickField_ != nullptr) {
+            pickFirstField();
+            continue;  // the line's fields from its first, by the layout picked
+          }
+        }
         if (p == end) return;
         if (Observed && skipping_) continue;
       }
@@ -328,7 +349,6 @@ class RecordScanner {
     const ShortItem* items = Extended ? items_ : shortItems_.data();
     const unsigned char delimiter = delimiter_;
     int count = count_;  // Extended: the line's layout's, once its first field has picked it
-    const std::uint8_t* special = special_;  // ... and which of its items are computed or summed
     int index = itemIndex_;
     unsigned char* to = out.cursor();
     unsigned char* const toLimit = out.limit();
@@ -393,32 +413,46 @@ class RecordScanner {
         stops.others &= stops.all;
       }
       if (length > kMaxFieldLength) return leave(p);
-      if constexpr (Extended) {
-        if (index == 0 && Layered) {
-          if (!Observed && repeatsPlainLayout(field, length)) {
-            // The layout of the line before, which computes nothing: only its count moves.
-            if (plainCount_ != nullptr) ++*plainCount_;
-          } else if (!pickLayout(field, length)) {
+      if constexpr (Layered && Observed) {
+        if (index == 0) {
+          if (!pickLayout(field, length)) {
             p = stop + 1;
             leave(p);
             failNoLayout(field, length, c == '\n');
-            if (Observed && skipping_) return p;
+            if (skipping_) return p;
             index = itemIndex_;
             to = out.cursor();
             continue;
           }
           items = items_;
           count = count_;
-          special = special_;
         }
       }
       if constexpr (Observed) observer_->field(sink_.lineNumber, index, field, length);
       if (toLimit - to < static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) ||
           !items[index].write(to, field, length)) {
         out.moveCursor(to);
-        if (Extended && special[index] == LayoutPlan::kSummed) {
+        if constexpr (Layered && !Observed) {
+          // A line's first field always comes here (its short item is empty), and so the loop
+          // tests nothing more per field than without layouts (bench/README.md).
+          if (index == 0) {
+            if (picked_) {
+              picked_ = false;  // scan() has picked this line's layout, and the items above are its
+            } else if (repeatsPlainLayout(field, length)) {
+              // The layout of the line before, which computes nothing: only its count moves.
+              if (plainCount_ != nullptr) ++*plainCount_;
+            } else {
+              // Picked by scan(), which comes back here with the new layout's items.
+              pickField_ = field;
+              pickLength_ = length;
+              itemIndex_ = 0;
+              return p;
+            }
+          }
+        }
+        if (Extended && special_[index] == LayoutPlan::kSummed) {
           // Added to its totals, then written as any item is.
-          if (!addSummed(index, field, length, false, false)) {
+          if (!addSummedField(index, field, length)) {
             itemIndex_ = index;
             return p;  // only an observed scan comes back, and it skips the line from here
           }
@@ -430,11 +464,14 @@ class RecordScanner {
             itemIndex_ = index;
             return failInvalidType(p);
           }
-        } else if (Extended && special[index] != 0) {
+        } else if (Extended && special_[index] != 0) {
           if (!writeSpecial(index, field, length, false, false)) {
             itemIndex_ = index;
             return p;  // only an observed scan comes back, and it skips the line from here
           }
+        } else if (Layered && index == 0 && toLimit - to >= static_cast<std::ptrdiff_t>(2 * ShortItem::kMaxWidth) &&
+                   plainItems_[0].write(to, field, length)) {
+          out.moveCursor(to);
         } else if (!writeItem(table_->entries[static_cast<std::size_t>(index)], index, upperCase_, field, length,
                               false, sink_)) {
           itemIndex_ = index;
@@ -638,6 +675,7 @@ class RecordScanner {
     items_ = plan_->items.data() + entry.itemsAt;
     plainItems_ = plan_->plainItems.data() + entry.itemsAt;
     special_ = plan_->special.data() + entry.itemsAt;
+    soleTotal_ = plan_->soleTotal.data() + entry.itemsAt;
   }
 
   // The line's first field names its layout, or the fallback takes it; false: none does. A
@@ -690,9 +728,22 @@ class RecordScanner {
     return true;
   }
 
-  // The line's first field names the layout of the line before, which is plain (see pickLayout).
+  // Not Observed: the first field that scanWholeFields left for its layout to be picked here.
+  [[gnu::noinline]] void pickFirstField() {
+    const unsigned char* const field = pickField_;
+    pickField_ = nullptr;
+    if (!pickLayout(field, pickLength_)) failNoLayout(field, pickLength_, false);  // throws
+    picked_ = true;
+  }
+
+  // The line's first field names the layout of the line before, which is plain (see pickLayout),
+  // or names none while the line before was the fallback's.
   bool repeatsPlainLayout(const unsigned char* field, std::size_t length) const {
-    if (!plainRepeat_ || length != pickedName_->size()) return false;
+    if (!plainRepeat_) return false;
+    if (layout_ == plan_->fallback) {
+      return length == 0 || length > kMaxLayoutName || plan_->firstByName[field[0]] < 0;
+    }
+    if (length != pickedName_->size()) return false;
     const char* name = pickedName_->data();
     for (std::size_t i = 0; i < length; ++i) {
       if (field[i] != static_cast<unsigned char>(name[i])) return false;
@@ -723,6 +774,25 @@ class RecordScanner {
   [[gnu::noinline, gnu::cold]] bool failNotDigits(int index, bool atLineEnd) {
     fail({&msg::kSummedNotDigits, sink_.lineNumber, index + 1}, atLineEnd);
     return false;
+  }
+
+  // addSummed for a field that stands whole in the block: a number of at most 16 digits that
+  // adds into one total, the common case, without the general walk. Out of the scan loop, whose
+  // registers a larger body there would cost.
+  [[gnu::noinline]] bool addSummedField(int index, const unsigned char* field, std::size_t length) {
+    const auto at = static_cast<std::size_t>(index);
+    const std::int32_t width = table_->entries[at].width;
+    const int sole = soleTotal_[at];
+    const std::size_t n = std::min(length, static_cast<std::size_t>(width));
+    std::uint64_t value = 0;
+    if (width > 0 && sole >= 0 && n - 1 < 16 && digitsValue(field, n, value)) {
+      RunningTotal& total = totals_->totals[static_cast<std::size_t>(sole)];
+      if (total.small <= UINT64_MAX - value) {
+        total.small += value;
+        return true;
+      }
+    }
+    return addSummed(index, field, length, false, false);
   }
 
   // Adds a summed item to its totals: the bytes a sum adds are the item as written, the field
@@ -888,6 +958,7 @@ class RecordScanner {
   const ShortItem* items_ = nullptr;         // the line's layout's items,
   const ShortItem* plainItems_ = nullptr;    // ... the same with its summed ones short too,
   const std::uint8_t* special_ = nullptr;    // ... which of them are computed or summed,
+  const int* soleTotal_ = nullptr;           // ... a summed one's one total,
   std::size_t itemsAt_ = 0;                  // ... and where they stand in the plan
   const std::string* pickedName_ = nullptr;  // the name of the last line's layout,
   std::uint64_t* plainCount_ = nullptr;      // ... the one total it counts in, if plainRepeat_
@@ -899,6 +970,9 @@ class RecordScanner {
   std::string errorGiven_;
   int layout_ = 0;             // the layout of the last line picked (0 at the start)
   bool plainRepeat_ = false;   // ... computes nothing and counts in one total at most
+  bool picked_ = false;        // not Observed: the next first field's layout has been picked,
+  const unsigned char* pickField_ = nullptr;  // ... or this first field's is to be
+  std::size_t pickLength_ = 0;
   std::array<unsigned char, kFieldBufferSize> field_;
 };
 

@@ -481,6 +481,10 @@ const LayoutCase kLayoutCases[] = {
     {"a sum wider than 64 bits", "[D]\nM,1\n9,30\n[T]\nM,1\n9,31 =sum D.2\n",
      "D,999999999999999999999999999999\nD,999999999999999999999999999999\nT\n",
      "D999999999999999999999999999999\r\nD999999999999999999999999999999\r\nT1999999999999999999999999999998\r\n", ""},
+    // Numbers that each fit 64 bits and are added there, until their sum would not.
+    {"many short numbers past 64 bits", "[D]\nM,1\n9,16\n[T]\nM,1\n9,20 =sum D.2\n",
+     times("D,9999999999999999\n", 2000) + "T\n", times("D9999999999999999\r\n", 2000) + "T19999999999999998000\r\n",
+     ""},
     {"a sum of computed values", "[D]\nM,1\n9,2\n[T]\nM,1\n9,3 =sum D.2\n[E]\nM,1\n9,4 =sum T.2\n",
      "D,1\nD,2\nT\nD,5\nT\nE\n", "D01\r\nD02\r\nT003\r\nD05\r\nT005\r\nE0008\r\n", ""},
 };
