@@ -48,21 +48,7 @@ void TextReader::open(FileHandle file, const char* name, std::size_t blockSize) 
   name_ = name;
   blockSize_ = blockSize;
   buffer_ = std::make_unique<unsigned char[]>(blockSize + kReadSlack);
-  next_ = end_ = buffer_.get();
-  ended_ = false;
-  failed_ = endedAtCtrlZ_ = false;
-  afterCtrlZ_ = {};
-  decoder_.reset();
-  decodingStopped_ = false;
-  replacementSize_ = 0;
-  replacements_.clear();
-  blockOffset_ = 0;
-  rawNext_ = rawEnd_ = blockRawStart_ = 0;
-  rawEnded_ = finished_ = false;
-  rawRead_ = false;
-  pending_.clear();
-  pendingAt_ = 0;
-  sourceEnd_ = kSourceOpen;
+  startData();
 }
 
 void TextReader::openMemory(const unsigned char* data, std::size_t size, std::size_t blockSize, bool failsAtEnd) {
@@ -73,6 +59,11 @@ void TextReader::openMemory(const unsigned char* data, std::size_t size, std::si
   name_ = "";
   blockSize_ = std::max<std::size_t>(blockSize, 1);
   buffer_ = std::make_unique<unsigned char[]>(blockSize_ + kReadSlack);
+  startData();
+}
+
+// Nothing read yet, and no decoding: as a fresh reader of the source just opened.
+void TextReader::startData() {
   next_ = end_ = buffer_.get();
   ended_ = false;
   failed_ = endedAtCtrlZ_ = false;

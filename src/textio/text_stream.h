@@ -154,6 +154,7 @@ class TextReader {
   bool readBlock();
   bool readDecodedBlock();
   void stopDecoding(const Utf8Step& step);
+  void startData();
   std::ptrdiff_t readRaw(unsigned char* to, std::size_t size);
   unsigned char* endAtCtrlZ(unsigned char* begin, unsigned char* end);
   unsigned char* translate(unsigned char* begin, unsigned char* end);
