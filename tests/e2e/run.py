@@ -424,6 +424,8 @@ def skip_reason(c, platform):
 
 
 def main():
+    # A failure's report quotes the command line, whose byte words come as surrogate escapes.
+    sys.stdout.reconfigure(errors="backslashreplace")
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("-k", action="append", default=[], metavar="TEXT",
                         help="run only cases whose 'table: name' holds TEXT (repeatable, any matches)")

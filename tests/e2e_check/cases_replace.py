@@ -73,6 +73,7 @@ check('--replace --max 1: the rest counted, an invalid sequence still stops', op
 
 # The replacement in the command line's encoding (Shift-JIS here): 〓, which an X item turns into a
 # space, as it does any double-byte character without a half-width form; notices in tavrenso's order.
+# A byte word that is no text of the caller's UTF-8 locale reaches no Windows program as it stands.
 check('--replace 〓, in Japanese: an X item blanks it', args=['--from', 'utf-8', '--replace', b'\x81\xac', '-f', 'def', 'in', 'out'],
       defs='X,6\nM,2\n', data='ｱ\U0001F600,東\U0001F600\n'.encode(), env=JAPANESE, status=1,
       stdout=(
@@ -94,7 +95,7 @@ check('--replace 〓, in Japanese: an X item blanks it', args=['--from', 'utf-8'
           '       2       M       2       1       4       4       0       1\n'
           '  指摘: 切り捨て ×1、X の空白化 ×1、--replace による置き換え ×2\n'
           '  tavrenso が書くのは 1 レコード、10 バイト\n'
-          '判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります (切り捨て ×1、X の空白化 ×1)。\n'))
+          '判定: tavrenso は状態 0 で変換しますが、失われる・変わるデータがあります (切り捨て ×1、X の空白化 ×1)。\n'), posix=True)
 
 # Without --from the input is read as Shift-JIS: the note's recipe says what --from utf-8 writes
 # with the --replace already given.
