@@ -80,6 +80,10 @@ SEEDS = {
                                 "1,0315,サトウ\n2,1200,〜\n2,34,\"髙,\"\n8,2\n".encode()),
     "utf8_round_trip_bom_input": (ROUND | T, sizes(3, 3) | UTF8, b"M,6\nN,8\nX,4\n",
                                   b"\xef\xbb\xbf" + "ab\t¢￢\tｱ\n‖—\t\t\n".encode()),
+    # Found by the fuzzer: on threads, a chunk that ends inside the form 00 of [0] must carry its
+    # last byte 0 on rather than take it as a record of [*].
+    "layouts_form_cut_by_a_chunk": (KEEP | NO_END, sizes(5, 2) | UTF8, b"[0]\n9,2\n[*]\nM,1\n",
+                                    sjis("1000000ﾄｳ00SSSS0000000000ﾄｳ0000000000ﾄｳ00")),
 }
 
 if __name__ == "__main__":

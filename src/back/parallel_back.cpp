@@ -116,7 +116,9 @@ class RecordConversion {
 
 // After the last whole record. With layouts, each record's layout is told by its first bytes as
 // the one-thread run tells it; a record that starts as no layout does, where its first bytes are
-// all there, ends the cut chunk at the chunk's end: its worker reports it where it stands.
+// all there, ends the cut chunk at the chunk's end: its worker reports it where it stands. A
+// record with fewer of its first bytes in the chunk than a layout's form is carried on: more
+// bytes may make it a named layout's rather than one of [*].
 std::size_t RecordConversion::cut(const Chunk& chunk) const {
   const std::size_t length = chunk.length;
   const RecordLayouts* layouts = conversion_.layouts;
@@ -124,10 +126,9 @@ std::size_t RecordConversion::cut(const Chunk& chunk) const {
   const unsigned char* bytes = chunk.input.get();
   std::size_t at = 0;
   for (;;) {
-    const std::size_t seen = std::min(look_, length - at);
-    if (seen == 0) return at;
-    const int layout = layouts->find(bytes + at, seen);
-    if (layout < 0) return seen == look_ ? length : at;
+    if (length - at < look_) return at;
+    const int layout = layouts->find(bytes + at, look_);
+    if (layout < 0) return length;
     const std::size_t record = layouts->itemBytes(layout) + endLength_;
     if (record == 0) return length;  // set-up refuses it: no record would end
     if (record > length - at) return at;

@@ -196,5 +196,30 @@ TEST(ParallelBack, WritesWhatOneThreadWrites) {
   EXPECT_GE(statistics.handedOn, 20U) << described(statistics);
 }
 
+// A layout named 0 with a 2-digit first item has the form 00, which a chunk can end inside: one
+// byte 0 there is no record of [*] yet, whatever its own length, as the byte after it may make
+// it 00. Records of 1 and 2 bytes without record ends put that byte at the end of every kind of
+// chunk.
+TEST(ParallelBack, CarriesARecordWhoseFormTheChunkCuts) {
+  Case run;
+  const std::string definition = "[0]\n9,2\n[*]\nM,1\n";
+  TextReader reader;
+  reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 64);
+  ASSERT_FALSE(loadDefinition(reader, run.settings.table, run.settings.layouts));
+  run.end = RecordEnd::None;
+  run.input = "1000000\xc4\xb3" "00SSSS0000000000\xc4\xb3" "0000000000\xc4\xb3" "00";  // ﾄｳ among them
+  const Outcome oracle = reverse(run, 1, 0, 0);
+  ASSERT_EQ(0, oracle.status) << hex(oracle.errors);
+  for (const int threads : {2, 4}) {
+    for (std::size_t chunk = 2; chunk <= 30; ++chunk) {
+      for (const std::uint64_t threadsAfter : {std::uint64_t{0}, std::uint64_t{chunk}}) {
+        expectSame(oracle, reverse(run, threads, chunk, threadsAfter),
+                   std::to_string(threads) + " threads, chunks of " + std::to_string(chunk) + " after " +
+                       std::to_string(threadsAfter));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavrenso
