@@ -397,11 +397,14 @@ void TextWriter::writeTextSlow(const unsigned char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == capacity_) flush();
     if (used_ == 0 && size > capacity_ && !unbuffered_) {
-      // A whole buffer with more bytes behind it would be flushed within this call anyway:
-      // sent from where it stands, the same bytes at the same point, without the copy.
-      if (!send(data, capacity_)) reportFailure();
-      data += capacity_;
-      size -= capacity_;
+      // Whole buffers with more bytes behind them would be flushed within this call anyway:
+      // sent from where they stand, the same bytes at the same point, without the copy, and
+      // to a file in one write rather than one per buffer (a memory sink takes a send whole
+      // or not at all, so it is given one buffer at a time).
+      const std::size_t whole = sink_ != nullptr ? capacity_ : (size - 1) / capacity_ * capacity_;
+      if (!send(data, whole)) reportFailure();
+      data += whole;
+      size -= whole;
       continue;
     }
     const std::size_t n = std::min(size, capacity_ - used_);
