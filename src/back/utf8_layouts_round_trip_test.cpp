@@ -70,18 +70,6 @@ Outcome toUtf8Lines(const Settings& settings, const std::string& records, bool b
   return o;
 }
 
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
-
 // A field's text in UTF-8: characters that code page 932 writes (kanji, kana of both widths,
 // full-width letters and digits, the nine neighbours, NEC and IBM extensions, private use),
 // and with -q the delimiter and quotes, doubled inside the quotes that then enclose it.

@@ -52,14 +52,7 @@ struct Text {
     char32_t read = c;
     for (const Neighbour& n : kNeighbours) read = n.written == c ? n.read : read;
     appendUtf8(back, read);
-    if (c < 0x80) {
-      cp932 += static_cast<char>(c);
-      return;
-    }
-    std::uint16_t code = cp932Entry(c);
-    if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-    if (code >= 0x100) cp932 += static_cast<char>(code >> 8);
-    cp932 += static_cast<char>(code & 0xFF);
+    appendCp932(cp932, c);
   }
   void add(const Text& other) {
     utf8 += other.utf8;

@@ -78,11 +78,6 @@ Outcome convert(const Case& run, int threads, std::size_t chunkBytes, std::uint6
   return o;
 }
 
-// Hex dumps only of what differs: they cost more than the conversions.
-void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
-  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
-}
-
 void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where) {
   EXPECT_EQ(oracle.status, got.status) << where;
   expectBytes("output", oracle.output, got.output, where);
@@ -93,18 +88,6 @@ void expectSame(const Outcome& oracle, const Outcome& got, const std::string& wh
     EXPECT_EQ(oracle.lineAfter, got.lineAfter) << where;
   }
 }
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
 
 // Lines of the bytes that matter (delimiters, quotes, CR, NUL, Ctrl-Z, lead and trail bytes,
 // runs of letters), with now and then a line that ends the run: a field over the limit or one
@@ -329,18 +312,6 @@ TEST(ParallelConversion, AWriteFailureStopsBeforeTheSameNotice) {
       }
     }
   }
-}
-
-// c as the encoding table writes it (the nine neighbours as their neighbour's code).
-void appendCp932(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  std::uint16_t code = cp932Entry(c);
-  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-  if (code >= 0x100) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
 }
 
 // The same text in UTF-8 and in code page 932.

@@ -70,10 +70,6 @@ Outcome convert(const Case& run, int threads, std::size_t chunkBytes, ParallelSt
   return o;
 }
 
-void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
-  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
-}
-
 void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where, bool mixedToo = true) {
   EXPECT_EQ(oracle.status, got.status) << where;
   EXPECT_EQ(oracle.lineAfter, got.lineAfter) << where;
@@ -81,30 +77,6 @@ void expectSame(const Outcome& oracle, const Outcome& got, const std::string& wh
   expectBytes("notices", oracle.notices, got.notices, where);
   expectBytes("errors", oracle.errors, got.errors, where);
   if (mixedToo) expectBytes("all streams in one", oracle.mixed, got.mixed, where);
-}
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
-
-// c as the encoding table writes it (the nine neighbours as their neighbour's code).
-void appendCp932(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  std::uint16_t code = cp932Entry(c);
-  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-  if (code >= 0x100) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
 }
 
 // One text in UTF-8 and, as far as it has one, in code page 932.
