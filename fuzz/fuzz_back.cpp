@@ -64,6 +64,7 @@ namespace {
 
 // The harness's shared files, outcome and checks.
 using fuzz::check;
+using fuzz::checkEveryRun;
 using fuzz::contents;
 using fuzz::Files;
 using fuzz::kSeparator;
@@ -72,7 +73,6 @@ using fuzz::message;
 using fuzz::Outcome;
 using fuzz::reported;
 using fuzz::rewrite;
-using fuzz::runFilesOpen;
 
 // Runs that would read or write more than this are skipped: huge widths are the e2e cases'.
 constexpr std::int64_t kMaxBytes = 1 << 20;
@@ -199,10 +199,7 @@ void fuzzRecords(unsigned bits, unsigned sizes, const std::string& definition, c
   got.output = contents(files.output);
   reported = &got;
 
-  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
-  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
-  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
-  check(runFilesOpen() == 3, "every file is closed after the run");
+  checkEveryRun(got);
   check(contents(files.input) == records && contents(files.definition) == definition, "the inputs stay untouched");
   if (byteOrderMark && !utf8) {
     check(got.status == 1 && got.errors == message(msg::kBackUsage, "0"), "--bom without --to utf-8 is refused");

@@ -63,6 +63,7 @@ namespace {
 
 // The harness's shared files, outcome and checks.
 using fuzz::check;
+using fuzz::checkEveryRun;
 using fuzz::contents;
 using fuzz::Files;
 using fuzz::kSeparator;
@@ -72,7 +73,6 @@ using fuzz::message;
 using fuzz::Outcome;
 using fuzz::reported;
 using fuzz::rewrite;
-using fuzz::runFilesOpen;
 
 // Threads and chunk bytes of the parallel runs: chunks from below a line to many lines.
 struct ParallelRun {
@@ -273,6 +273,30 @@ void checkAgreesWithRun(const Settings& options, const std::string& definition, 
   check(got.status == 0 || agreement.checkStatus == check::kStatusChanges, "a failed run is the check's status 1");
 }
 
+// The block and buffer sizes of a run and its threads, as the input's first two bytes give them.
+void planRun(Run& run, const unsigned char* data) {
+  run.files.inputBlockSize = kSizes[data[1] & 7];
+  run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
+  run.threads = 1;
+  if (const unsigned parallel = data[0] >> 5; parallel != 0) {
+    run.threads = kParallel[parallel - 1].threads;
+    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
+  }
+}
+
+// tavrenso run on the harness's files with the given words, its streams into got, which is then
+// what a broken rule reports; and the rules of every run checked.
+void runTavrenso(Run& run, const std::vector<std::string>& words, const Files& files, Outcome& got) {
+  run.standardOutput.openMemory(&got.notices, 512);
+  run.standardError.openMemory(&got.errors, 0);
+  got.status = runTool(run, words);
+  run.standardOutput.close();
+  run.standardError.close();
+  got.output = contents(files.output);
+  reported = &got;
+  checkEveryRun(got);
+}
+
 bool hasLayouts(const std::string& definition) {
   TextReader reader;
   reader.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
@@ -310,31 +334,14 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
   rewrite(files.input, input);
   rewrite(files.output, "left over");
   Run run;
-  run.files.inputBlockSize = kSizes[data[1] & 7];
-  run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
-  run.threads = 1;
-  if (const unsigned parallel = data[0] >> 5; parallel != 0) {
-    run.threads = kParallel[parallel - 1].threads;
-    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
-  }
+  planRun(run, data);
   std::vector<std::string> words = commandLine(layout, letters, longBits, files);
   if (recordEnd != RecordEnd::CrLf) {
     words.emplace_back("--record-end");
     words.emplace_back(recordEnd == RecordEnd::Lf ? "lf" : "none");
   }
   Outcome got;
-  run.standardOutput.openMemory(&got.notices, 512);
-  run.standardError.openMemory(&got.errors, 0);
-  got.status = runTool(run, words);
-  run.standardOutput.close();
-  run.standardError.close();
-  got.output = contents(files.output);
-  reported = &got;
-
-  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
-  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
-  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
-  check(runFilesOpen() == 3, "every file is closed after the run");
+  runTavrenso(run, words, files, got);
   if (layout >= 2) {
     check(got.status == 1, "the output may not name an input");
     return 0;
@@ -397,26 +404,9 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
   rewrite(files.input, input);
   rewrite(files.output, "left over");
   Run run;
-  run.files.inputBlockSize = kSizes[data[1] & 7];
-  run.files.outputBufferSize = kSizes[(data[1] >> 3) & 7];
-  run.threads = 1;
-  if (const unsigned parallel = optionBits >> 5; parallel != 0) {
-    run.threads = kParallel[parallel - 1].threads;
-    run.chunkBytes = kParallel[parallel - 1].chunkBytes;
-  }
+  planRun(run, data);
   Outcome got;
-  run.standardOutput.openMemory(&got.notices, 512);
-  run.standardError.openMemory(&got.errors, 0);
-  got.status = runTool(run, commandLine(layout, letters, longBits, files));
-  run.standardOutput.close();
-  run.standardError.close();
-  got.output = contents(files.output);
-  reported = &got;
-
-  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
-  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
-  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
-  check(runFilesOpen() == 3, "every file is closed after the run");
+  runTavrenso(run, commandLine(layout, letters, longBits, files), files, got);
   if (layout >= 2) {
     check(got.status == 1, "the output may not name an input");
     check(got.errors == (layout == 2 ? message(msg::kOutputIsInput, files.input.name)

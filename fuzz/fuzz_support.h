@@ -110,6 +110,15 @@ inline void check(bool holds, const char* rule) {
   std::abort();
 }
 
+// What every run of each program holds, whatever its input, once its outcome is reported:
+// its status, a message exactly when it fails, CR LF after the message, its files closed.
+inline void checkEveryRun(const Outcome& got) {
+  check(got.status == 0 || got.status == 1, "the status is 0 or 1");
+  check((got.status == 0) == got.errors.empty(), "a message comes with status 1 and only then");
+  check(got.errors.empty() || got.errors.ends_with("\r\n"), "every message ends in CR LF");
+  check(runFilesOpen() == 3, "every file is closed after the run");
+}
+
 // A message naming one file, as the tools write it when redirected.
 inline std::string message(const Message& m, const std::string& word) {
   std::string bytes;

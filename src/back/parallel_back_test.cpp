@@ -24,18 +24,6 @@
 namespace tavrenso {
 namespace {
 
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
-
 // A plain table, one of 1-byte items (whose lines outgrow a chunk's cap under -q), and layouts
 // told by a one-byte name.
 const char* const kDefinitions[] = {
@@ -95,10 +83,6 @@ Outcome reverse(const Case& run, int threads, std::size_t chunkBytes, std::uint6
   Outcome mixed;
   reverseInto(run, plan, o.mixed, o.mixed, o.mixed, mixed);
   return o;
-}
-
-void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
-  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
 }
 
 void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where) {

@@ -13,6 +13,7 @@
 
 #include "back/record_layouts.h"
 #include "back/reverse_conversion.h"
+#include "back/round_trip_test_support.h"
 #include "codepage/cp932.h"
 #include "convert/parallel_conversion.h"
 #include "setup/item_table.h"
@@ -21,31 +22,8 @@
 namespace tavrenso {
 namespace {
 
-struct Outcome {
-  int status = 0;
-  std::string output, notices, errors;
-};
-
-Outcome toRecords(const Settings& settings, const std::string& input) {
-  Outcome o;
-  TextReader reader;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 61);
-  reader.decodeUtf8();
-  TextWriter output, standardOutput, standardError;
-  output.openMemory(&o.output, 509);
-  standardOutput.openMemory(&o.notices, 17);
-  standardError.openMemory(&o.errors, 0);
-  NoticeWriter notices(standardOutput);
-  ConversionSink sink{output, notices};
-  Conversion conversion{settings, reader, sink};
-  skipHeader(conversion);
-  const Finding failed = convertInParallel(conversion, {});
-  output.close();
-  standardOutput.close();
-  if (failed) writeFinding(standardError, failed);
-  o.status = failed ? 1 : 0;
-  return o;
-}
+using round_trip_test::Outcome;
+using round_trip_test::toRecords;
 
 // tavrenso-back --to utf-8, its records' layouts told by their first bytes.
 Outcome toUtf8Lines(const Settings& settings, const std::string& records, bool byteOrderMark) {
@@ -69,18 +47,6 @@ Outcome toUtf8Lines(const Settings& settings, const std::string& records, bool b
   output.close();
   return o;
 }
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
 
 // A field's text in UTF-8: characters that code page 932 writes (kanji, kana of both widths,
 // full-width letters and digits, the nine neighbours, NEC and IBM extensions, private use),
@@ -158,7 +124,7 @@ TEST(Utf8RoundTrip, LayoutsWithTotalsComeBackAsTheSameRecords) {
       input += "TR" + delimiter + (nine > 0 ? delimiter : "") + delimiter + randomField(random, s, false) + lineEnd();
     }
     const std::string where = "round " + std::to_string(round) + "\n" + definition + "\n" + hex(input);
-    const Outcome records = toRecords(s, input);
+    const Outcome records = toRecords(s, input, true, {});
     ASSERT_EQ(0, records.status) << where << "\n" << hex(records.errors);
     const bool byteOrderMark = random.below(2) == 0;
     const Outcome lines = toUtf8Lines(s, records.output, byteOrderMark);
@@ -167,7 +133,7 @@ TEST(Utf8RoundTrip, LayoutsWithTotalsComeBackAsTheSameRecords) {
     if (lines.status != 0 || !lines.notices.empty()) continue;
     Settings again = s;
     again.longOptions.header = false;
-    const Outcome back = toRecords(again, lines.output);
+    const Outcome back = toRecords(again, lines.output, true, {});
     EXPECT_EQ(0, back.status) << where << "\nlines " << hex(lines.output) << "\n" << hex(back.errors);
     if (records.output != back.output) {
       ADD_FAILURE() << where << "\nlines " << hex(lines.output) << "\n expected: " << hex(records.output)

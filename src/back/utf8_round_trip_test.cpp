@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "back/reverse_conversion.h"
+#include "back/round_trip_test_support.h"
 #include "codepage/cp932.h"
 #include "codepage/sjis.h"
 #include "convert/parallel_conversion.h"
@@ -52,14 +53,7 @@ struct Text {
     char32_t read = c;
     for (const Neighbour& n : kNeighbours) read = n.written == c ? n.read : read;
     appendUtf8(back, read);
-    if (c < 0x80) {
-      cp932 += static_cast<char>(c);
-      return;
-    }
-    std::uint16_t code = cp932Entry(c);
-    if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-    if (code >= 0x100) cp932 += static_cast<char>(code >> 8);
-    cp932 += static_cast<char>(code & 0xFF);
+    appendCp932(cp932, c);
   }
   void add(const Text& other) {
     utf8 += other.utf8;
@@ -73,34 +67,8 @@ struct Text {
   }
 };
 
-struct Outcome {
-  int status = 0;
-  std::int32_t lineAfter = 0;
-  std::string output, notices, errors;
-};
-
-// tavrenso's conversion as its run does it, with small blocks and buffers.
-Outcome toRecords(const Settings& settings, const std::string& input, bool utf8, const ParallelPlan& plan) {
-  Outcome o;
-  TextReader reader;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 61);
-  if (utf8) reader.decodeUtf8();
-  TextWriter output, standardOutput, standardError;
-  output.openMemory(&o.output, 509);
-  standardOutput.openMemory(&o.notices, 17);
-  standardError.openMemory(&o.errors, 0);
-  NoticeWriter notices(standardOutput);
-  ConversionSink sink{output, notices};
-  Conversion conversion{settings, reader, sink};
-  skipHeader(conversion);
-  const Finding failed = convertInParallel(conversion, plan);
-  o.lineAfter = sink.lineNumber;
-  output.close();
-  standardOutput.close();
-  if (failed) writeFinding(standardError, failed);
-  o.status = failed ? 1 : 0;
-  return o;
-}
+using round_trip_test::Outcome;
+using round_trip_test::toRecords;
 
 // tavrenso-back --to utf-8 on the records.
 Outcome toUtf8Lines(const Settings& settings, const std::string& records) {

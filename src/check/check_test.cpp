@@ -319,22 +319,11 @@ TEST(Check, ListsEachCharacterTavrensoReplaces) {
     skipHeader(conversion);
     const bool stops = static_cast<bool>(convertRecords(conversion));
 
-    CheckSubject subject;
-    subject.settings = options;
-    TextReader checkedDefinition;
-    checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
-    subject.definition = &checkedDefinition;
-    TextReader checkedInput;
-    checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
-    subject.input = &checkedInput;
-    TextWriter unused;
-    unused.openCounting(0);
-    KeptReport report(unused);
     CheckOptions checkOptions;
     checkOptions.max = 0;
-    checkConversion(subject, report, checkOptions);
+    const CheckedInMemory checked(options, definition, input, blockSize, checkOptions);
     std::vector<const CheckFinding*> found;
-    for (const CheckFinding& f : report.findings) {
+    for (const CheckFinding& f : checked.report.findings) {
       if (f.is<Replaced>()) found.push_back(&f);
     }
 

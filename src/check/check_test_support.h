@@ -109,6 +109,30 @@ inline bool isComputed(const Layout& layout, int index) {
   return false;
 }
 
+// The check run on a definition and an input in memory, as tavrenso-check runs it but writing
+// nothing: the report keeps what it found, outcome is the check's verdict.
+struct CheckedInMemory {
+  TextWriter unused;
+  KeptReport report{unused};
+  CheckOutcome outcome;
+
+  CheckedInMemory(const Settings& options, const std::string& definition, const std::string& input,
+                  std::size_t blockSize, const CheckOptions& checkOptions) {
+    unused.openCounting(0);
+    CheckSubject subject;
+    subject.settings = options;
+    TextReader checkedDefinition;
+    checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+    subject.definition = &checkedDefinition;
+    TextReader checkedInput;
+    checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize);
+    subject.input = &checkedInput;
+    outcome = checkConversion(subject, report, checkOptions);
+  }
+  CheckedInMemory(const CheckedInMemory&) = delete;
+  CheckedInMemory& operator=(const CheckedInMemory&) = delete;
+};
+
 struct Agreement {
   bool holds = true;
   std::string broken;  // the first rule broken
@@ -150,20 +174,11 @@ inline Agreement compareWithConversion(const Settings& options, const std::strin
   a.outputBytes = output.size();
   a.records = recordsIn(output, settings);
 
-  CheckSubject subject;
-  subject.settings = options;
-  TextReader checkedDefinition;
-  checkedDefinition.openMemory(definitionBytes, definition.size(), 512);
-  subject.definition = &checkedDefinition;
-  TextReader checkedInput;
-  checkedInput.openMemory(inputBytes, input.size(), blockSize);
-  subject.input = &checkedInput;
-  TextWriter unused;
-  unused.openCounting(0);
-  KeptReport report(unused);
   CheckOptions checkOptions;
   checkOptions.max = 0;
-  const CheckOutcome predicted = checkConversion(subject, report, checkOptions);
+  const CheckedInMemory checked(options, definition, input, blockSize, checkOptions);
+  const KeptReport& report = checked.report;
+  const CheckOutcome& predicted = checked.outcome;
   a.checkStatus = predicted.status;
 
   const auto breaks = [&](bool holds, const char* rule) {
@@ -226,21 +241,10 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
   convertRecords(conversion);
   writer.close();
 
-  CheckSubject subject;
-  subject.settings = options;
-  TextReader checkedDefinition;
-  checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
-  subject.definition = &checkedDefinition;
-  TextReader checkedInput;
-  checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096);
-  subject.input = &checkedInput;
-  TextWriter unused;
-  unused.openCounting(0);
-  KeptReport report(unused);
   CheckOptions checkOptions;
   checkOptions.show = show;
-  checkConversion(subject, report, checkOptions);
-  for (const ShownRecord& record : report.records) {
+  const CheckedInMemory checked(options, definition, input, 4096, checkOptions);
+  for (const ShownRecord& record : checked.report.records) {
     for (const ShownItem& item : record.items) shown += item.bytes;
     static constexpr const char* kEnds[] = {"\r\n", "\n", ""};
     shown += kEnds[static_cast<int>(options.longOptions.recordEnd)];

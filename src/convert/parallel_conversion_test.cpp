@@ -15,6 +15,7 @@
 #include <string>
 
 #include "codepage/cp932.h"
+#include "convert/parallel_test_support.h"
 #include "os/platform.h"
 #include "setup/item_table.h"
 #include "textio/messages.h"
@@ -23,88 +24,10 @@
 namespace tavrenso {
 namespace {
 
-struct Case {
-  Settings settings;
-  std::string input;
-  std::int32_t firstLine = 1;
-  bool readFails = false;                 // the input ends in a failed read
-  bool utf8 = false;                      // --from utf-8
-  std::string replacement;                // --replace, with utf8
-  std::size_t outputLimit = SIZE_MAX;     // a flush past this many output bytes fails
-};
-
-struct Outcome {
-  int status = 0;
-  std::int32_t lineAfter = 0;  // the line counter where the conversion left it
-  std::string output, notices, errors;
-  std::string mixed;  // every stream into one, in the order the flushes reach it
-};
-
-// Converts as tavrenso does: small buffers, so that flushes fall often; the message after
-// the conversion, then the output closed, then standard output flushed.
-void convertInto(const Case& run, const ParallelPlan& plan, std::string& output, std::string& notices,
-                 std::string& errors, Outcome& outcome) {
-  TextReader reader;
-  TextWriter out, standardOutput, standardError;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
-  if (run.utf8) reader.decodeUtf8(run.replacement);
-  out.openMemory(&output, 61, run.outputLimit);
-  standardOutput.openMemory(&notices, 17);
-  standardError.openMemory(&errors, 0);
-  NoticeWriter noticeWriter(standardOutput);
-  ConversionSink sink{out, noticeWriter, run.firstLine};
-  Conversion conversion{run.settings, reader, sink};
-  skipHeader(conversion);
-  Finding failed = convertInParallel(conversion, plan);
-  outcome.lineAfter = sink.lineNumber;
-  if (failed) writeFinding(standardError, failed);
-  if (!out.close() && failed.message != &msg::kOutputWriteFailed) {
-    if (!failed) failed = {&msg::kOutputWriteFailed};
-    standardError.writeMessage(msg::kOutputWriteFailed, {""});
-  }
-  standardOutput.close();
-  outcome.status = failed ? 1 : 0;
-}
-
-// statistics, when given, counts the chunks of the first run (the streams apart).
-Outcome convert(const Case& run, int threads, std::size_t chunkBytes, std::uint64_t threadsAfter = 0,
-                ParallelStatistics* statistics = nullptr) {
-  ParallelPlan plan{threads, chunkBytes, threadsAfter, statistics};
-  Outcome o;
-  convertInto(run, plan, o.output, o.notices, o.errors, o);
-  plan.statistics = nullptr;
-  Outcome mixed;
-  convertInto(run, plan, o.mixed, o.mixed, o.mixed, mixed);
-  return o;
-}
-
-// Hex dumps only of what differs: they cost more than the conversions.
-void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
-  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
-}
-
-void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where) {
-  EXPECT_EQ(oracle.status, got.status) << where;
-  expectBytes("output", oracle.output, got.output, where);
-  expectBytes("notices", oracle.notices, got.notices, where);
-  expectBytes("errors", oracle.errors, got.errors, where);
-  expectBytes("all streams in one", oracle.mixed, got.mixed, where);
-  if (oracle.errors != formatted(msg::kOutputWriteFailed.sjis, {""})) {
-    EXPECT_EQ(oracle.lineAfter, got.lineAfter) << where;
-  }
-}
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
+using parallel_test::Case;
+using parallel_test::convert;
+using parallel_test::expectSame;
+using parallel_test::Outcome;
 
 // Lines of the bytes that matter (delimiters, quotes, CR, NUL, Ctrl-Z, lead and trail bytes,
 // runs of letters), with now and then a line that ends the run: a field over the limit or one
@@ -329,18 +252,6 @@ TEST(ParallelConversion, AWriteFailureStopsBeforeTheSameNotice) {
       }
     }
   }
-}
-
-// c as the encoding table writes it (the nine neighbours as their neighbour's code).
-void appendCp932(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  std::uint16_t code = cp932Entry(c);
-  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-  if (code >= 0x100) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
 }
 
 // The same text in UTF-8 and in code page 932.

@@ -15,6 +15,7 @@
 
 #include "codepage/cp932.h"
 #include "convert/parallel_conversion.h"
+#include "convert/parallel_test_support.h"
 #include "setup/item_table.h"
 #include "textio/messages.h"
 #include "textio/test_support.h"
@@ -22,90 +23,10 @@
 namespace tavrenso {
 namespace {
 
-struct Case {
-  Settings settings;
-  std::string input;
-  bool utf8 = false;
-  std::string replacement;  // --replace, with utf8
-  bool readFails = false;   // the input ends in a failed read
-};
-
-struct Outcome {
-  int status = 0;
-  std::int32_t lineAfter = 0;
-  std::string output, notices, errors;
-  std::string mixed;  // every stream into one, in the order the flushes reach it
-};
-
-// As tavrenso runs it: the decoder set up, the header skipped, then the conversion; small
-// buffers so that flushes fall often.
-void convertInto(const Case& run, const ParallelPlan& plan, std::string& output, std::string& notices,
-                 std::string& errors, Outcome& outcome) {
-  TextReader reader;
-  TextWriter out, standardOutput, standardError;
-  reader.openMemory(reinterpret_cast<const unsigned char*>(run.input.data()), run.input.size(), 7, run.readFails);
-  if (run.utf8) reader.decodeUtf8(run.replacement);
-  out.openMemory(&output, 61);
-  standardOutput.openMemory(&notices, 17);
-  standardError.openMemory(&errors, 0);
-  NoticeWriter noticeWriter(standardOutput);
-  ConversionSink sink{out, noticeWriter, 1};
-  Conversion conversion{run.settings, reader, sink};
-  skipHeader(conversion);
-  const Finding failed = convertInParallel(conversion, plan);
-  outcome.lineAfter = sink.lineNumber;
-  if (failed) writeFinding(standardError, failed);
-  out.close();
-  standardOutput.close();
-  outcome.status = failed ? 1 : 0;
-}
-
-Outcome convert(const Case& run, int threads, std::size_t chunkBytes, ParallelStatistics* statistics = nullptr) {
-  ParallelPlan plan{threads, chunkBytes, 0, statistics};
-  Outcome o;
-  convertInto(run, plan, o.output, o.notices, o.errors, o);
-  plan.statistics = nullptr;
-  Outcome mixed;
-  convertInto(run, plan, o.mixed, o.mixed, o.mixed, mixed);
-  return o;
-}
-
-void expectBytes(const char* what, const std::string& expected, const std::string& got, const std::string& where) {
-  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
-}
-
-void expectSame(const Outcome& oracle, const Outcome& got, const std::string& where, bool mixedToo = true) {
-  EXPECT_EQ(oracle.status, got.status) << where;
-  EXPECT_EQ(oracle.lineAfter, got.lineAfter) << where;
-  expectBytes("output", oracle.output, got.output, where);
-  expectBytes("notices", oracle.notices, got.notices, where);
-  expectBytes("errors", oracle.errors, got.errors, where);
-  if (mixedToo) expectBytes("all streams in one", oracle.mixed, got.mixed, where);
-}
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t below(std::uint32_t n) {
-    seed_ = seed_ * 1103515245U + 12345U;
-    return (seed_ >> 8) % n;
-  }
-
- private:
-  std::uint32_t seed_;
-};
-
-// c as the encoding table writes it (the nine neighbours as their neighbour's code).
-void appendCp932(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return;
-  }
-  std::uint16_t code = cp932Entry(c);
-  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
-  if (code >= 0x100) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
-}
+using parallel_test::Case;
+using parallel_test::convert;
+using parallel_test::expectSame;
+using parallel_test::Outcome;
 
 // One text in UTF-8 and, as far as it has one, in code page 932.
 struct TwoForms {
@@ -323,7 +244,7 @@ TEST(ParallelConversion, Utf8LayoutsAndTotalsOnThreadsAsOnOne) {
     const std::string where = "round " + std::to_string(round) + "\n" + definition + "\n" + hex(run.input);
     for (const int threads : {2, 4}) {
       for (const std::size_t chunk : {1U, 6U, 64U}) {
-        expectSame(one, convert(run, threads, chunk, &statistics),
+        expectSame(one, convert(run, threads, chunk, 0, &statistics),
                    where + "\n" + std::to_string(threads) + " threads, chunk " + std::to_string(chunk));
       }
     }

@@ -1,12 +1,14 @@
-// Helpers shared by the unit tests: expected message bytes, readable hex dumps, and the list of
-// texts (src/textio/messages.txt) read on its own, with glibc's CP932 conversion to hold the
-// generated texts against.
+// Helpers shared by the unit tests: expected message bytes, readable hex dumps, the seeded
+// generator and the code page form of a character that the randomised tests build their inputs
+// with, and the list of texts (src/textio/messages.txt) read on its own, with glibc's CP932
+// conversion to hold the generated texts against.
 
 #pragma once
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp932.h"
+#include "codepage/utf8.h"
 #include "textio/text_stream.h"
 
 namespace tavrenso {
@@ -37,6 +41,40 @@ inline std::string hex(const std::string& bytes) {
     out += piece;
   }
   return out;
+}
+
+// Bytes compared, a hex dump of both only where they differ: the dumps cost more than the runs
+// that the randomised tests compare.
+inline void expectBytes(const char* what, const std::string& expected, const std::string& got,
+                        const std::string& where) {
+  if (expected != got) ADD_FAILURE() << what << ", " << where << "\n expected: " << hex(expected) << "\n got:      " << hex(got);
+}
+
+// The randomised tests' generator: one small linear congruential generator, the same on every
+// platform and standard library, so that a seed names the same rounds everywhere and the
+// counts a test holds its rounds to stay what they were measured at.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t below(std::uint32_t n) {
+    seed_ = seed_ * 1103515245U + 12345U;
+    return (seed_ >> 8) % n;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
+// c appended as the encoding table writes it (the nine neighbours as their neighbour's code).
+inline void appendCp932(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  std::uint16_t code = cp932Entry(c);
+  if (code < kFirstCp932Code) code = kCp932Neighbours[code - 1].code;
+  if (code >= 0x100) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
 }
 
 // UTF-8 text in CP932 as glibc's iconv converts it: a converter independent of the generator's

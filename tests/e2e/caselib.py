@@ -14,6 +14,7 @@ width forms are FA 57 and FA 56; cases that need those write the bytes.
 
 import os
 import re
+import shlex
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -194,3 +195,62 @@ def utf8_text(expected, *names):
             raise ValueError(f"{name!r} is not in {expected!r}")
         pieces += [before.decode("cp932").encode(), word_bytes(name)]
     return b"".join(pieces) + rest.decode("cp932").encode()
+
+
+# ---------------------------------------------------------------- the commands the documents show
+# A command line of README.md's code blocks, or of the man pages' .EX blocks (doc/*.1, doc/ja/*.1),
+# that starts with a program's name and names an example must be one of the cases of the table that
+# runs that example: a command shown to users is a command that is run. Its words are taken up to
+# the first shell operator or comment, and a path to an example file counts by its file name (the
+# case's folder holds the files).
+
+_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+_SHELL_ENDS = {"|", "||", "&&", ";", "2>&1", "&"}
+
+
+def _command_words(line, files):
+    words = []
+    for word in shlex.split(line, comments=True):
+        if word in _SHELL_ENDS or word.startswith((">", "2>", "<")):
+            break
+        words.append(re.split(r"[\\/]", word)[-1] if re.search(files + r"$", word) else word)
+    return words
+
+
+def _block_lines(path, opens, closes, unescape):
+    in_block = False
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if opens(line) and not in_block:
+                in_block = True
+            elif closes(line) and in_block:
+                in_block = False
+            elif in_block:
+                yield number, unescape(line.strip())
+
+
+def documented_commands(program, names, files):
+    """(where, line, words) of every documented line that starts with program and holds names;
+    files is the pattern of a word that is an example file, under whatever folder it is shown in.
+    Only the man pages' lines are roff: their \\- and \\% are undone, a README line stands as it is."""
+    fence = lambda line: line.lstrip().startswith("```")
+    sources = [("README.md", fence, fence, lambda line: line)]
+    for folder in ("doc", os.path.join("doc", "ja")):
+        sources += [(os.path.join(folder, name), lambda l: l.startswith(".EX"), lambda l: l.startswith(".EE"),
+                     lambda line: line.replace("\\-", "-").replace("\\%", ""))
+                    for name in sorted(os.listdir(os.path.join(_ROOT, folder))) if name.endswith(".1")]
+    for doc, opens, closes, unescape in sources:
+        for number, line in _block_lines(os.path.join(_ROOT, doc), opens, closes, unescape):
+            if line.startswith(program) and names in line:
+                yield f"{doc}:{number}", line, _command_words(line, files)
+
+
+def check_documented_commands(example, program, names, files):
+    """Stops the run, listing them, if the documents show a command on the example (program, names,
+    files as documented_commands takes them) that no case of the calling table runs."""
+    table = os.path.splitext(os.path.basename(sys._getframe(1).f_code.co_filename))[0]
+    ran = {tuple(c.args) for c in CASES if c.table == table}
+    missing = [f"{where}: {line}" for where, line, words in documented_commands(program, names, files)
+               if tuple(word_bytes(w) for w in words[1:]) not in ran]
+    if missing:
+        raise SystemExit(f"commands shown on {example} with no case in {table}.py:\n  " + "\n  ".join(missing))

@@ -5,7 +5,6 @@ item); a trailer whose given total is not the sum; and every command that README
 pages show on the example, run as a user would type it in the example's folder."""
 
 import os
-import re
 import shlex
 
 from caselib import *
@@ -60,49 +59,5 @@ documented("README, man: the total transfer without record ends",
 
 
 # ---------------------------------------------------------------- the documents hold no other command
-# As cases_example.py checks the customer example's: a line of README.md's code blocks, or of the man
-# pages' .EX blocks, that starts with "tavrenso " and names furikomi.* must be one of the cases above.
-
-def command_words(line):
-    words = []
-    for word in shlex.split(line, comments=True):
-        if word in {"|", "||", "&&", ";", "2>&1", "&"} or word.startswith((">", "2>", "<")):
-            break
-        words.append(re.split(r"[\\/]", word)[-1] if re.search(r"furikomi[\w-]*\.\w+$", word) else word)
-    return words
-
-
-def block_lines(path, opens, closes):
-    in_block = False
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            if in_block and closes(line):
-                in_block = False
-            elif not in_block and opens(line):
-                in_block = True
-            elif in_block:
-                yield number, line.strip().replace("\\-", "-").replace("\\%", "")
-
-
-def documented_commands():
-    fence = lambda line: line.lstrip().startswith("```")
-    sources = [("README.md", fence, fence)]
-    for folder in ("doc", os.path.join("doc", "ja")):
-        sources += [(os.path.join(folder, name), lambda l: l.startswith(".EX"), lambda l: l.startswith(".EE"))
-                    for name in sorted(os.listdir(os.path.join(ROOT, folder))) if name.endswith(".1")]
-    for doc, opens, closes in sources:
-        for number, line in block_lines(os.path.join(ROOT, doc), opens, closes):
-            if line.startswith("tavrenso ") and "furikomi." in line:
-                yield f"{doc}:{number}", line, command_words(line)
-
-
-def check_documented_commands():
-    ran = {tuple(c.args) for c in CASES if c.table == "cases_furikomi"}
-    missing = [f"{where}: {line}" for where, line, words in documented_commands()
-               if tuple(word_bytes(w) for w in words[1:]) not in ran]
-    if missing:
-        raise SystemExit("commands shown on the total-transfer example with no case in cases_furikomi.py:\n  "
-                         + "\n  ".join(missing))
-
-
-check_documented_commands()
+# A line that starts with "tavrenso " and names furikomi.* must be one of the cases above.
+check_documented_commands("the total-transfer example", "tavrenso ", "furikomi.", r"furikomi[\w-]*\.\w+")

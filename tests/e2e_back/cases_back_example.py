@@ -3,7 +3,6 @@ reviewed tests/e2e/cases/customers.dat) compared with the reviewed lines; and ev
 README.md and the man pages show for tavrenso-back on the example, run as a user would type it."""
 
 import os
-import re
 import shlex
 
 from backlib import *
@@ -48,49 +47,6 @@ documented("README, man: back to quoted CSV in UTF-8 for a spreadsheet",
 
 
 # ---------------------------------------------------------------- the documents hold no other command
-# As tests/e2e/cases_example.py checks tavrenso's: a line of README.md's code blocks or of the man
-# pages' .EX blocks that starts with "tavrenso-back " and names the example must be a case above.
-
-def command_words(line):
-    words = []
-    for word in shlex.split(line, comments=True):
-        if word in {"|", "||", "&&", ";", "&"} or word.startswith((">", "2>", "<")):
-            break
-        words.append(re.split(r"[\\/]", word)[-1] if re.search(r"customers[\w-]*\.\w+$", word) else word)
-    return words
-
-
-def block_lines(path, opens, closes):
-    in_block = False
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            if in_block and closes(line):
-                in_block = False
-            elif not in_block and opens(line):
-                in_block = True
-            elif in_block:
-                yield number, line.strip().replace("\\-", "-").replace("\\%", "")
-
-
-def documented_commands():
-    fence = lambda line: line.lstrip().startswith("```")
-    sources = [("README.md", fence, fence)]
-    for folder in ("doc", os.path.join("doc", "ja")):
-        sources += [(os.path.join(folder, name), lambda l: l.startswith(".EX"), lambda l: l.startswith(".EE"))
-                    for name in sorted(os.listdir(os.path.join(ROOT, folder))) if name.endswith(".1")]
-    for doc, opens, closes in sources:
-        for number, line in block_lines(os.path.join(ROOT, doc), opens, closes):
-            if line.startswith("tavrenso-back ") and "customers" in line:
-                yield f"{doc}:{number}", line, command_words(line)
-
-
-def check_documented_commands():
-    ran = {tuple(c.args) for c in CASES if c.table == "cases_back_example"}
-    missing = [f"{where}: {line}" for where, line, words in documented_commands()
-               if tuple(word_bytes(w) for w in words[1:]) not in ran]
-    if missing:
-        raise SystemExit("commands shown on the example with no case in cases_back_example.py:\n  "
-                         + "\n  ".join(missing))
-
-
-check_documented_commands()
+# A line that starts with "tavrenso-back " and names the example (customers*, its records and the
+# texts made from them) must be one of the cases above.
+check_documented_commands("the example", "tavrenso-back ", "customers", r"customers[\w-]*\.\w+")
