@@ -249,7 +249,9 @@ inline bool shownRecordsMatch(const Settings& options, const std::string& defini
     static constexpr const char* kEnds[] = {"\r\n", "\n", ""};
     shown += kEnds[static_cast<int>(options.longOptions.recordEnd)];
   }
-  return written.compare(0, shown.size(), shown) == 0;
+  // As many as asked for, or every record tavrenso writes: a prefix alone would hold for none.
+  const std::uint64_t expected = std::min<std::uint64_t>(show, checked.outcome.records);
+  return checked.report.records.size() == expected && written.compare(0, shown.size(), shown) == 0;
 }
 
 }  // namespace tavrenso::check
