@@ -117,7 +117,8 @@ std::string randomInput(std::mt19937& random, int profile, const Settings& setti
   const char delimiter = static_cast<char>(settings.delimiter);
   const int lines = std::uniform_int_distribution<int>(20, 400)(random);
   const bool utf8Looking = profile == 1;
-  const int lateTrouble = profile == 2 ? std::uniform_int_distribution<int>(lines / 2, lines)(random) : -1;
+  const bool late = profile == 2 || (profile == 1 && random() % 2 == 0);
+  const int lateTrouble = late ? std::uniform_int_distribution<int>(lines / 2, lines)(random) : -1;
   std::string text;
   if (random() % 6 == 0) text += "\xef\xbb\xbf";
   if (random() % 4 == 0) text += "code,name,city\n";  // a header without digits
@@ -233,6 +234,71 @@ TEST(ParallelCheck, ListsTheFirstFindingsOfTheInput) {
     }
   }
   EXPECT_GE(statistics.replayed, 1000U) << described(statistics);
+}
+
+// What runs on from line to line, each input cut at every chunk size up to a few lines: the
+// chunk's check must start where the input's stands, or leave the chunk to the writer.
+TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
+  const auto repeat = [](const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+  };
+  struct Run {
+    const char* name;
+    std::string definition;
+    std::string input;
+    bool quoted;
+    bool header;
+    std::uint64_t show;
+  };
+  const Run runs[] = {
+      // tavrenso stops at a line with a TAB, which has no record end: the TAB counts on into the
+      // next line of the TAB hint.
+      {"a TAB hint past a stopped line", "M,5\n", repeat("a\tb\n", 6) + "x\ty,1\nplain\n" + repeat("a\tb\n", 6), false,
+       false, 0},
+      // UTF-8 up to a Shift-JIS byte deep in the input: the findings held until then are let go.
+      {"UTF-8 up to a late byte", "M,4\nM,3\n",
+       "\xef\xbb\xbf" + repeat("\xe3\x81\x82\xe3\x81\x82,ab\n", 12) + "\x82\xa0\x80,x\n" + repeat("abcdef,1\n", 4), false,
+       false, 0},
+      {"UTF-8 to the end", "M,4\nM,3\n", repeat("\xe3\x81\x82\xe3\x81\x82,ab\n", 12) + "\xe6\x9d\xb1,c\n", false, false, 0},
+      {"a stop, then more", "9,3\nM,2\n", repeat("1,ab\n", 5) + "1,2,3\n" + repeat("12,abc\n", 5) + "1,2,3\n", false, false,
+       0},
+      {"the first records shown", "9,3\nX,4\n", repeat("7,\x82\xa0\x82\xa2\x82\xa4\n", 9), false, false, 5},
+      {"a header line", "M,4\n9,2\n", "name,city\n12,34\n" + repeat("ab,12\n", 8), false, false, 0},
+      {"a header skipped", "M,4\n9,2\n", "name,city\nhead,er\n12,34\n" + repeat("ab,12\n", 8), false, true, 0},
+      {"quotes", "M,3\nM,3\n", repeat("\"ab\",c\n", 4) + "a\"b\",\"c\"d\n" + repeat("\"abcd\",e\n", 4) + "\"open,x\n", true,
+       false, 0},
+      {"quotes without -q", "M,3\n", repeat("ab\n", 4) + repeat("\"ab\"\n", 4), false, false, 0},
+      {"X items scrubbed", "X,2\nX,6\n", repeat("\x82\xa0,\x93\x8c\x82\xa0\n", 8), false, false, 0},
+      {"a Ctrl-Z, bytes after it", "M,2\n", repeat("ab\n", 8) + "\x1a" "cd\nef", false, false, 0},
+      {"no last line feed", "M,2\n", repeat("abc\n", 8) + "abc", false, false, 0},
+      {"layouts", "[H]\nX,1\nM,2\n[D]\nX,1\n9,3\n[*]\nX,2\nM,1\n",
+       repeat("H,abc\nD,1\nD,12345\nZZ,q\n", 4) + "Q\n" + repeat("D,7\n", 3), false, false, 0},
+      {"layouts, none for a line", "[H]\nX,1\nM,2\n[D]\nX,1\n9,3\n", repeat("H,ab\nD,1\nQ,z\n", 4), false, false, 0},
+  };
+  ParallelStatistics statistics;
+  for (const Run& run : runs) {
+    for (const bool json : {false, true}) {
+      for (const std::uint64_t max : {1, 3}) {
+        Case c;
+        c.definition = run.definition;
+        c.input = run.input;
+        c.options.quoted = run.quoted;
+        c.options.longOptions.header = run.header;
+        c.show = run.show;
+        c.json = json;
+        c.max = max;
+        const Checked one = runCheck(c, ParallelPlan{});
+        for (std::size_t chunk = 4; chunk <= 80; ++chunk) {
+          expectSame(one, runCheck(c, ParallelPlan{3, chunk, 0, &statistics}),
+                     std::string(run.name) + ", max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GE(statistics.replayed, 3000U) << described(statistics);
 }
 
 }  // namespace
