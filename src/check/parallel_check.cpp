@@ -204,7 +204,9 @@ bool sharedByChunks(const Settings& settings) {
 
 bool checkInParallel(const Settings& settings, TextReader& input, InputCheck& check, Report& report,
                      std::uint64_t max, const ParallelPlan& plan, CheckedEnd& end) {
-  if (plan.threads <= 1 || !sharedByChunks(settings)) return false;
+  // With every finding listed (--max 0), a chunk would keep all of its own, far more than it
+  // may hold on most inputs that have any: the writer would convert nearly every chunk itself.
+  if (plan.threads <= 1 || max == 0 || !sharedByChunks(settings)) return false;
   const PipelineSize size = sizePipeline(plan.threads, plan.chunkBytes, plan.threadsAfter, input.handle(), kSlotPerInput);
   if (size.chunkBytes == 0) return false;
   TextWriter output;  // what tavrenso would write, counted and dropped

@@ -24,8 +24,8 @@ struct CheckedEnd {
 // Runs the observed conversion of input (its header skipped here) on the plan's threads into
 // check, whose tally lists max of each kind, as the one-thread run with a relay would, and
 // sets end. False, with nothing read: a run that stays on one thread (a plan of one thread, an
-// input too short for threads, or one whose check the chunks cannot share: UTF-8 decoded,
-// computed items, -q with --cell-breaks).
+// input too short for threads, every finding listed (max 0), or one whose check the chunks
+// cannot share: UTF-8 decoded, computed items, -q with --cell-breaks).
 bool checkInParallel(const Settings& settings, TextReader& input, InputCheck& check, Report& report,
                      std::uint64_t max, const ParallelPlan& plan, CheckedEnd& end);
 

@@ -167,7 +167,7 @@ Case randomCase(std::mt19937& random, int n) {
   c.input = randomInput(random, n % 3, c.options, layouts);
   c.json = random() % 2 == 0;
   c.japanese = random() % 4 == 0;
-  static constexpr std::uint64_t kMax[] = {1, 2, 3, 20, 0};
+  static constexpr std::uint64_t kMax[] = {1, 2, 3, 20, 50, 0};
   c.max = kMax[random() % std::size(kMax)];
   if (random() % 6 == 0) c.show = 1 + random() % 30;
   c.blockSize = std::size_t{1} << (4 + random() % 10);
@@ -212,28 +212,32 @@ TEST(ParallelCheck, ReportsWhatOneThreadReports) {
 
 // Each finding kind past --max in every chunk: those listed are the first in the input, and
 // the counts all of them; a stop in one chunk makes every later chunk's first error a repeat.
+// With a --max of thousands, a large chunk lists more than it keeps: the writer converts it.
 TEST(ParallelCheck, ListsTheFirstFindingsOfTheInput) {
   ParallelStatistics statistics;
+  ParallelStatistics overCap;  // chunks of 1200 lines, each with a cut
   std::string input;
   for (int line = 1; line <= 3000; ++line) {
     input += std::to_string(line) + ",abcdefghijkl," + (line % 7 == 0 ? "x" : "12") + "\n";
     if (line % 500 == 0) input += "1,2,3,4,5,6\n";  // too many fields
   }
   for (const bool json : {false, true}) {
-    for (const std::uint64_t max : {1, 5, 0}) {
+    for (const std::uint64_t max : {1, 5, 40, 2000}) {
       Case c;
       c.definition = "9,6\nM,4\n9,2\n";
       c.input = input;
       c.json = json;
       c.max = max;
       const Checked one = runCheck(c, ParallelPlan{});
-      for (const std::size_t chunk : {32, 1000, 9000}) {
-        expectSame(one, runCheck(c, ParallelPlan{4, chunk, 0, &statistics}),
+      for (const std::size_t chunk : {32, 1000, 9000, 30000}) {
+        ParallelStatistics& counted = max == 2000 && chunk == 30000 ? overCap : statistics;
+        expectSame(one, runCheck(c, ParallelPlan{4, chunk, 0, &counted}),
                    "max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
       }
     }
   }
   EXPECT_GE(statistics.replayed, 1000U) << described(statistics);
+  EXPECT_EQ(0U, overCap.replayed) << described(overCap);
 }
 
 // What runs on from line to line, each input cut at every chunk size up to a few lines: the
