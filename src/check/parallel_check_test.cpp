@@ -222,14 +222,14 @@ TEST(ParallelCheck, ListsTheFirstFindingsOfTheInput) {
     if (line % 500 == 0) input += "1,2,3,4,5,6\n";  // too many fields
   }
   for (const bool json : {false, true}) {
-    for (const std::uint64_t max : {1, 5, 40, 2000}) {
+    for (const std::uint64_t max : {1U, 5U, 40U, 2000U}) {
       Case c;
       c.definition = "9,6\nM,4\n9,2\n";
       c.input = input;
       c.json = json;
       c.max = max;
       const Checked one = runCheck(c, ParallelPlan{});
-      for (const std::size_t chunk : {32, 1000, 9000, 30000}) {
+      for (const std::size_t chunk : {32U, 1000U, 9000U, 30000U}) {
         ParallelStatistics& counted = max == 2000 && chunk == 30000 ? overCap : statistics;
         expectSame(one, runCheck(c, ParallelPlan{4, chunk, 0, &counted}),
                    "max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
@@ -284,7 +284,7 @@ TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
   ParallelStatistics statistics;
   for (const Run& run : runs) {
     for (const bool json : {false, true}) {
-      for (const std::uint64_t max : {1, 3}) {
+      for (const std::uint64_t max : {1U, 3U}) {
         Case c;
         c.definition = run.definition;
         c.input = run.input;
