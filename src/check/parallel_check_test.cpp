@@ -32,6 +32,7 @@ struct Case {
   std::uint64_t max = 20;
   std::uint64_t show = 0;
   std::size_t blockSize = 4096;
+  bool failsAtEnd = false;  // the input ends in a failed read
 };
 
 Checked runCheck(const Case& c, const ParallelPlan& plan) {
@@ -42,7 +43,7 @@ Checked runCheck(const Case& c, const ParallelPlan& plan) {
   subject.definition = &definition;
   subject.definitionName = "def.txt";
   TextReader input;
-  input.openMemory(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), c.blockSize);
+  input.openMemory(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), c.blockSize, c.failsAtEnd);
   subject.input = &input;
   subject.inputName = "in.csv";
   Checked checked;
@@ -171,6 +172,7 @@ Case randomCase(std::mt19937& random, int n) {
   c.max = kMax[random() % std::size(kMax)];
   if (random() % 6 == 0) c.show = 1 + random() % 30;
   c.blockSize = std::size_t{1} << (4 + random() % 10);
+  c.failsAtEnd = random() % 10 == 0;
   return c;
 }
 
