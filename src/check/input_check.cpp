@@ -836,7 +836,6 @@ void InputCheck::showRecordEnd(std::int32_t line, int fields) {
   }
 }
 
-
 // ---------------------------------------------------------------------------- chunks
 
 namespace {

@@ -162,11 +162,10 @@ class InputCheck final : public RelayListener {
   void useLayout(LayoutItems& layout);
 
   const Settings& settings_;
-  ChunkFindings* chunk_ = nullptr;  // a chunk's check: its findings go here
-  std::uint64_t recordEnds_ = 0;
   const TextReader& input_;
   Report& report_;
   Tally& tally_;
+  ChunkFindings* chunk_ = nullptr;  // a chunk's check: its findings go here
   std::vector<LayoutItems> layouts_;
   LayoutItems noLayout_;  // the lines no layout takes, of no items
   ItemTable noItems_;
@@ -185,6 +184,7 @@ class InputCheck final : public RelayListener {
   std::uint64_t computedNotAsGiven_ = 0;
 
   std::uint64_t records_ = 0;
+  std::uint64_t recordEnds_ = 0;  // every record end, after a stop too (records_ stops there)
   bool stopped_ = false;
   bool readFailed_ = false;
   std::int32_t stopLine_ = 0;
