@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <variant>
 
 #include "convert/item_writers.h"
 #include "convert/width_tables.h"
@@ -93,6 +94,27 @@ bool describesMisreadBytes(const CheckFinding& f) {
   if (const auto* number = std::get_if<NumberCut>(&f.details)) return field(number->field);
   if (const auto* scrub = std::get_if<Scrub>(&f.details)) return field(scrub->field);
   return false;
+}
+
+// The bytes that a finding's texts (copies of a field, of parts of one, of a message's texts)
+// take besides the finding itself, or somewhat more.
+template <class Details>
+std::size_t textBytes(const Details& d) {
+  std::size_t bytes = 0;
+  if constexpr (requires { d.field.size(); }) bytes += d.field.size();
+  if constexpr (requires { d.lost.size(); }) bytes += d.lost.size();
+  if constexpr (requires { d.split.size(); }) bytes += d.split.size();
+  if constexpr (requires { d.written.size(); }) bytes += d.written.size();
+  if constexpr (requires { d.sequence.size(); }) bytes += d.sequence.size();
+  if constexpr (requires { d.text.size(); }) bytes += d.text.size();
+  if constexpr (requires { d.given.size(); }) bytes += d.given.size();
+  if constexpr (requires { d.value.size(); }) bytes += d.value.size();
+  if constexpr (requires { d.computes.size(); }) bytes += d.computes.size();
+  if constexpr (requires { d.characters.front().size(); }) {
+    for (const auto& c : d.characters) bytes += sizeof c + c.size();
+  }
+  if constexpr (requires { d.stop.text.size(); }) bytes += textBytes(d.stop);
+  return bytes;
 }
 
 // The bytes of bytesAsNumber.
@@ -210,9 +232,11 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   if (index >= 0 || (line == layoutLine_ && line > 0)) f.layout = layout_;
   f.details = std::move(details);
   if (chunk_ != nullptr) {
-    if (chunk_->findings.size() == kChunkFindings) {
+    const std::size_t bytes = sizeof f + std::visit([](const auto& d) { return textBytes(d); }, f.details);
+    if (chunk_->findings.size() == kChunkFindings || bytes > chunk_->byteCap - chunk_->bytes) {
       chunk_->overflowed = true;
     } else {
+      chunk_->bytes += bytes;
       chunk_->findings.push_back(std::move(f));
     }
     return;

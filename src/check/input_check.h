@@ -50,6 +50,9 @@ struct ChunkFindings {
   std::vector<CheckFinding> findings;
   // Before which of them the chunk showed that the input cannot be UTF-8; none: SIZE_MAX.
   std::size_t notUtf8At = SIZE_MAX;
+  // What they may take in all, and take: each its own size and the bytes of its texts.
+  std::size_t byteCap = SIZE_MAX;
+  std::size_t bytes = 0;
   bool overflowed = false;  // more were listed than a chunk keeps
 };
 

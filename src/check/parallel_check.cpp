@@ -21,9 +21,11 @@ namespace tavrenso::check {
 
 namespace {
 
-// A slot holds its chunk's input and its findings, which are kept to a count and hold bytes
-// of the chunk's fields: counted as one more byte per input byte.
+// A slot holds its chunk's input and its findings, which take up to as many bytes again (or
+// kMinFindingBytes, for small chunks); a chunk whose findings would take more is converted
+// again on the writer.
 constexpr std::size_t kSlotPerInput = 2;
+constexpr std::size_t kMinFindingBytes = std::size_t{64} << 10;
 
 // What the scanner and the item writers tell, handed straight to a check on this thread.
 class Listening final : public ConversionObserver, public NoticeSink {
@@ -79,12 +81,13 @@ class LineCheck {
   using Chunk = CheckChunk;
 
   LineCheck(Conversion& conversion, Listening& listening, InputCheck& check, Report& report, std::uint64_t max,
-            ParallelStatistics* statistics)
+            std::size_t chunkBytes, ParallelStatistics* statistics)
       : conversion_(conversion),
         listening_(listening),
         check_(check),
         report_(report),
         max_(max),
+        findingBytes_(std::max(chunkBytes, kMinFindingBytes)),
         statistics_(statistics),
         carryLine_(conversion.sink.lineNumber) {
     conversion.input.keepCarriageReturns();
@@ -154,6 +157,7 @@ class LineCheck {
   InputCheck& check_;
   Report& report_;  // never written by a chunk's check
   const std::uint64_t max_;
+  const std::size_t findingBytes_;
   ParallelStatistics* const statistics_;  // the writer's
   const TextReader nothing_;  // what a chunk's check would ask of a decoder: there is none
   std::int32_t carryLine_;    // the reader's: the line the next chunk starts at
@@ -166,6 +170,7 @@ void LineCheck::work(Chunk& chunk) const {
   if (chunk.end != ChunkEnd::Cut) return;
   chunk.tally = Tally(max_);
   chunk.found = {};
+  chunk.found.byteCap = findingBytes_;
   chunk.check = std::make_unique<InputCheck>(conversion_.settings, nothing_, report_, chunk.tally, chunk.found);
   TextReader input;  // a copy of the chunk's bytes, which the scanner changes
   input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
@@ -216,7 +221,7 @@ bool checkInParallel(const Settings& settings, TextReader& input, InputCheck& ch
   Conversion conversion{settings, input, sink};
   skipHeader(conversion, &listening);
   {
-    LineCheck lines(conversion, listening, check, report, max, plan.statistics);
+    LineCheck lines(conversion, listening, check, report, max, size.chunkBytes, plan.statistics);
     ChunkPipeline<LineCheck> pipeline(lines, plan.threads, size);
     pipeline.run();
   }
