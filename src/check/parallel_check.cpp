@@ -11,6 +11,7 @@
 #include "check/parallel_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
