@@ -8,6 +8,7 @@
 
 #include "check/definition_check.h"
 #include "check/input_check.h"
+#include "check/parallel_check.h"
 #include "check/relay.h"
 #include "check/report_form.h"
 #include "convert/record_scanner.h"
@@ -213,27 +214,28 @@ CheckOutcome checkConversion(CheckSubject& subject, Report& report, const CheckO
       report.hold();
     }
     report.beginInput(subject.inputName, settings);
-    // The conversion runs on a thread of its own, the check on this one, the relay between:
-    // so checking takes little longer than converting, where one thread for both took far
-    // longer (bench/README.md).
-    TextWriter output;  // what tavrenso would write, counted and dropped
-    output.openCounting(TextWriter::kDefaultBufferSize);
-    Relay relay(output);
-    ConversionSink sink{output, relay};
-    Conversion conversion{settings, *subject.input, sink};
-    if (settings.longOptions.fromUtf8) subject.input->decodeUtf8(settings.longOptions.replacement);
-    skipHeader(conversion, &relay);  // the converter's thread does not run yet: the relay is this thread's
-    std::int32_t endLine = 0;
-    std::uint64_t endPosition = 0;
-    std::thread converter([&] {
-      convertRecords(conversion, &relay);
-      endLine = sink.lineNumber;
-      endPosition = output.position();
-      relay.close();  // after these, which the lock hands over with the last block
-    });
-    relay.deliver(*input);
-    converter.join();
-    input->finish(*subject.input, endLine, endPosition);
+    CheckedEnd end;
+    if (!checkInParallel(settings, *subject.input, *input, report, options.max, options.plan, end)) {
+      // The conversion runs on a thread of its own, the check on this one, the relay between:
+      // so checking takes little longer than converting, where one thread for both took far
+      // longer (bench/README.md).
+      TextWriter output;  // what tavrenso would write, counted and dropped
+      output.openCounting(TextWriter::kDefaultBufferSize);
+      Relay relay(output);
+      ConversionSink sink{output, relay};
+      Conversion conversion{settings, *subject.input, sink};
+      if (settings.longOptions.fromUtf8) subject.input->decodeUtf8(settings.longOptions.replacement);
+      skipHeader(conversion, &relay);  // the converter's thread does not run yet: the relay is this thread's
+      std::thread converter([&] {
+        convertRecords(conversion, &relay);
+        end.lineNumber = sink.lineNumber;
+        end.position = output.position();
+        relay.close();  // after these, which the lock hands over with the last block
+      });
+      relay.deliver(*input);
+      converter.join();
+    }
+    input->finish(*subject.input, end.lineNumber, end.position);
     report.inputDone(input->anyFinding());
     summary.inputChecked = true;
     summary.items = &input->items();
@@ -271,7 +273,8 @@ void openCheckStreams(CheckStreams& streams) {
 int runCheck(CheckStreams& streams, std::vector<std::string> words, const char* version) {
   const ReportForm& form = streams.form;
   const ReportForm errorForm{streams.err.messageForm(), form.japanese};  // each stream in its own form
-  const CheckOptions options = takeLongOptions(words);
+  CheckOptions options = takeLongOptions(words);
+  options.plan = parallelPlan(0, 0);  // as tavrenso's: TAVRENSO_THREADS and TAVRENSO_CHUNK_BYTES, else automatic
   // With --json, a run that cannot start says why on standard output too: one object, in English.
   const auto cannotRun = [&](const char* kind, const Text& message, const char* file) {
     const std::string name = file != nullptr ? nameText(file) : std::string();

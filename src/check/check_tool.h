@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/report.h"
+#include "convert/parallel_conversion.h"
 #include "setup/settings.h"
 #include "textio/text_stream.h"
 
@@ -27,6 +28,7 @@ struct CheckOptions {
   std::string unknown;     // a --word that is no option
   std::string needsNumber; // --show or --max without a number
   LongSettings settings;   // tavrenso's own --long options, read as tavrenso reads them
+  ParallelPlan plan;       // the check's threads: one unless the run asks for more
 };
 
 // Takes the --long words out of words, which keeps the words of a tavrenso command line.

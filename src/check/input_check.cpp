@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <variant>
 
 #include "convert/item_writers.h"
 #include "convert/width_tables.h"
@@ -24,6 +25,8 @@ constexpr std::int32_t kShownWidthLimit = 4096;
 constexpr std::size_t kNamedWithoutForm = 10;
 // How many findings are held at most while the input may read as UTF-8.
 constexpr std::size_t kHeldFindings = 100000;
+// How many findings a chunk's check keeps: with the default --max, never reached.
+constexpr std::size_t kChunkFindings = 1024;
 
 class NoNotices final : public NoticeSink {
  public:
@@ -93,6 +96,27 @@ bool describesMisreadBytes(const CheckFinding& f) {
   return false;
 }
 
+// The bytes that a finding's texts (copies of a field, of parts of one, of a message's texts)
+// take besides the finding itself, or somewhat more.
+template <class Details>
+std::size_t textBytes(const Details& d) {
+  std::size_t bytes = 0;
+  if constexpr (requires { d.field.size(); }) bytes += d.field.size();
+  if constexpr (requires { d.lost.size(); }) bytes += d.lost.size();
+  if constexpr (requires { d.split.size(); }) bytes += d.split.size();
+  if constexpr (requires { d.written.size(); }) bytes += d.written.size();
+  if constexpr (requires { d.sequence.size(); }) bytes += d.sequence.size();
+  if constexpr (requires { d.text.size(); }) bytes += d.text.size();
+  if constexpr (requires { d.given.size(); }) bytes += d.given.size();
+  if constexpr (requires { d.value.size(); }) bytes += d.value.size();
+  if constexpr (requires { d.computes.size(); }) bytes += d.computes.size();
+  if constexpr (requires { d.characters.front().size(); }) {
+    for (const auto& c : d.characters) bytes += sizeof c + c.size();
+  }
+  if constexpr (requires { d.stop.text.size(); }) bytes += textBytes(d.stop);
+  return bytes;
+}
+
 // The bytes of bytesAsNumber.
 std::string numberAsBytes(std::int64_t number) {
   std::string bytes;
@@ -148,6 +172,15 @@ InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report
   useLayout(layouts_.front());
 }
 
+InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally,
+                       ChunkFindings& chunk)
+    : InputCheck(settings, input, report, tally, 0) {
+  chunk_ = &chunk;
+  firstField_ = false;
+  headerNoDigits_ = false;
+  bomNoted_ = true;
+}
+
 void InputCheck::addLayout(const ItemTable& table, const std::vector<ComputedItem>& computed) {
   LayoutItems& layout = layouts_.emplace_back();
   layout.table = &table;
@@ -198,6 +231,16 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
   // A finding of the line being read names its layout; one of another line or of the input, none.
   if (index >= 0 || (line == layoutLine_ && line > 0)) f.layout = layout_;
   f.details = std::move(details);
+  if (chunk_ != nullptr) {
+    const std::size_t bytes = sizeof f + std::visit([](const auto& d) { return textBytes(d); }, f.details);
+    if (chunk_->findings.size() == kChunkFindings || bytes > chunk_->byteCap - chunk_->bytes) {
+      chunk_->overflowed = true;
+    } else {
+      chunk_->bytes += bytes;
+      chunk_->findings.push_back(std::move(f));
+    }
+    return;
+  }
   anyFinding_ = true;
   if (!holding_) {
     report_.finding(f);
@@ -225,6 +268,10 @@ void InputCheck::reportDroppedBom() {
 
 void InputCheck::releaseHeld() {
   holding_ = false;
+  if (chunk_ != nullptr) {  // the input's check lets its held findings go here
+    chunk_->notUtf8At = chunk_->findings.size();
+    return;
+  }
   for (const CheckFinding& f : held_) report_.finding(f);
   held_.clear();
   held_.shrink_to_fit();
@@ -631,6 +678,7 @@ void InputCheck::hintsAtRecordEnd(std::int32_t line, int fields) {
 void InputCheck::recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) {
   scrubbed();
   if (!stopped_) ++records_;
+  ++recordEnds_;
   lastLine_ = line;
   lastHadLineFeed_ = lineFeed;
   const bool empty = fields == 1 && lastFieldLength_ == 0;
@@ -810,6 +858,151 @@ void InputCheck::showRecordEnd(std::int32_t line, int fields) {
     report_.recordsDone(shown_);
     report_.release();
   }
+}
+
+// ---------------------------------------------------------------------------- chunks
+
+namespace {
+
+// The stop a finding tells of, if it tells of one.
+Error* stopOf(CheckFinding& f) {
+  if (auto* error = std::get_if<Error>(&f.details)) return error;
+  if (auto* none = std::get_if<NoLayout>(&f.details)) return &none->stop;
+  if (auto* mismatch = std::get_if<ComputedMismatch>(&f.details)) return &mismatch->stop;
+  return nullptr;
+}
+
+}  // namespace
+
+// An X field's notices have all come by the chunk's end, and a dropped quote's field is in its
+// line: the next line's first event would settle them so, before anything it finds.
+bool InputCheck::endChunk() {
+  scrubbed();
+  strayIndex_ = -1;
+  return waitingReplaced_.empty();
+}
+
+// What the chunk's check started from must be what this one stands at: past the first field
+// and lines 1 and 2 (the chunk's lines are checked by the caller), no --show record still to
+// come, no replaced character waiting for its layout, a TAB hint not in the middle of a line
+// (a line that tavrenso stops at has no record end to reset it), and room for the chunk's
+// findings among those held while the input may be UTF-8.
+bool InputCheck::canMerge(const InputCheck& chunk) const {
+  const ChunkFindings& found = *chunk.chunk_;
+  return !found.overflowed && !firstField_ && waitingReplaced_.empty() && !(showRecords_ > shown_ && !stopped_) &&
+         !(tabHint_ && (lineHasTab_ || lineHasComma_)) &&
+         !(holding_ && held_.size() + found.findings.size() + 1 > kHeldFindings);
+}
+
+void InputCheck::merge(InputCheck& chunk, std::uint64_t position) {
+  scrubbed();
+  strayIndex_ = -1;
+  ChunkFindings& found = *chunk.chunk_;
+  const bool wasStopped = stopped_;
+  const bool wasHolding = holding_;
+  const bool wasUtf8Possible = utf8Possible_;
+  std::array<std::uint64_t, kKinds> listed{};
+  for (std::size_t i = 0; i < found.findings.size(); ++i) {
+    if (i == found.notUtf8At) {
+      utf8Possible_ = false;
+      if (holding_) releaseHeld();
+    }
+    CheckFinding& f = found.findings[i];
+    // The chunk's first stop is tavrenso's only if no chunk before stopped it.
+    if (Error* stop = stopOf(f); stop != nullptr && !stop->again) {
+      if (wasStopped) {
+        stop->again = true;
+        stop->recordsBefore = stop->bytesBefore = 0;
+      } else {
+        stop->recordsBefore += static_cast<std::int64_t>(records_);
+        stop->bytesBefore += static_cast<std::int64_t>(position);
+      }
+    }
+    ++listed[f.kind()];
+    if (!tally_.take(f.kind())) continue;
+    if (!bomNoted_) reportDroppedBom();
+    anyFinding_ = true;
+    if (!holding_) {
+      report_.finding(f);
+      continue;
+    }
+    held_.push_back(std::move(f));
+    if (held_.size() > kHeldFindings) releaseHeld();
+  }
+  if (found.notUtf8At == found.findings.size()) {
+    utf8Possible_ = false;
+    if (holding_) releaseHeld();
+  }
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    tally_.add(static_cast<Kind>(k), chunk.tally_.counts()[k] - listed[k]);
+  }
+  if (wasHolding) {
+    for (std::size_t k = 0; k < misread_.size(); ++k) misread_[k] += chunk.misread_[k];
+    for (std::size_t i = 0; i < misreadCuts_.size(); ++i) misreadCuts_[i] += chunk.misreadCuts_[i];
+  }
+  if (wasUtf8Possible) {
+    utf8NonAscii_ = utf8NonAscii_ || chunk.utf8NonAscii_;
+    withoutCp932Form_ += chunk.withoutCp932Form_;
+    for (const Utf8::Character& c : chunk.withoutCp932List_) {
+      if (withoutCp932List_.size() < kNamedWithoutForm) withoutCp932List_.push_back(c);
+    }
+  }
+
+  if (!wasStopped) {
+    if (chunk.stopped_) {
+      stopped_ = true;
+      stopLine_ = chunk.stopLine_;
+      recordsAtStop_ = records_ + chunk.recordsAtStop_;
+      bytesAtStop_ = position + chunk.bytesAtStop_;
+    }
+    records_ += chunk.records_;
+  }
+  readFailed_ = readFailed_ || chunk.readFailed_;
+
+  std::uint64_t lines = chunk.noLayout_.lines;
+  for (std::size_t l = 0; l < layouts_.size(); ++l) {
+    const LayoutItems& from = chunk.layouts_[l];
+    LayoutItems& to = layouts_[l];
+    to.lines += from.lines;
+    lines += from.lines;
+    for (std::size_t i = 0; i < to.items.size(); ++i) {
+      ItemSummary& item = to.items[i];
+      const ItemSummary& add = from.items[i];
+      item.fields += add.fields;
+      item.blank += add.blank;
+      item.cuts += add.cuts;
+      item.longest = std::max(item.longest, add.longest);
+      item.holds = std::max(item.holds, add.holds);
+    }
+  }
+  noLayout_.lines += chunk.noLayout_.lines;
+  if (!settings_.layouts.list.empty() && lines > 0) {  // the layout of the chunk's last line
+    layout_ = chunk.layout_;
+    layoutLine_ = chunk.layoutLine_;
+    useLayout(layout_ < 0 ? noLayout_ : layouts_[static_cast<std::size_t>(layout_)]);
+  }
+  computedFilled_ += chunk.computedFilled_;
+  computedGiven_ += chunk.computedGiven_;
+  computedNotAsGiven_ += chunk.computedNotAsGiven_;
+
+  if (chunk.recordEnds_ > 0) {
+    lastLine_ = chunk.lastLine_;
+    lastHadLineFeed_ = chunk.lastHadLineFeed_;
+  }
+  recordEnds_ += chunk.recordEnds_;
+  lastFieldLength_ = chunk.lastFieldLength_;
+  if (tabHint_) {
+    tabHint_ = chunk.tabHint_;
+    tabLines_ += chunk.tabLines_;
+  }
+  lineHasTab_ = chunk.lineHasTab_;
+  lineHasComma_ = chunk.lineHasComma_;
+  if (quotedLooking_ == 0 && chunk.quotedLooking_ > 0) {
+    quotedLine_ = chunk.quotedLine_;
+    quotedItem_ = chunk.quotedItem_;
+  }
+  quotedLooking_ += chunk.quotedLooking_;
+  watch();
 }
 
 }  // namespace tavrenso::check

@@ -43,10 +43,27 @@ struct ByteClasses {
   bool digits;  // nothing but 0-9
 };
 
+// What the check of one chunk of a parallel run found, for the input's check to take up in
+// input order (InputCheck::merge).
+struct ChunkFindings {
+  // In input order: those its own tally listed, the first of each kind.
+  std::vector<CheckFinding> findings;
+  // Before which of them the chunk showed that the input cannot be UTF-8; none: SIZE_MAX.
+  std::size_t notUtf8At = SIZE_MAX;
+  // What they may take in all, and take: each its own size and the bytes of its texts.
+  std::size_t byteCap = SIZE_MAX;
+  std::size_t bytes = 0;
+  bool overflowed = false;  // more were listed than a chunk keeps
+};
+
 class InputCheck final : public RelayListener {
  public:
   // input: read as the conversion reads it, for what its decoder of UTF-8 counts.
   InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally, std::uint64_t showRecords);
+  // The check of one chunk of a parallel run, past the input's first line and its header
+  // hints, that keeps its findings in chunk rather than reporting them: report is never
+  // written to. Its lines are numbered as the input's.
+  InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally, ChunkFindings& chunk);
 
   void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override;
   void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override;
@@ -56,6 +73,17 @@ class InputCheck final : public RelayListener {
   void quoteDropped(std::int32_t line, int index, bool opensQuotes) override;
   void layout(std::int32_t line, int layout) override;
   void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override;
+
+  // A chunk's check after its chunk: what a line left waiting is settled as the lines after it
+  // would settle it. False: something waits that only they can settle.
+  bool endChunk();
+  // Whether this, the input's check, can take up the chunk's check (after the chunks before it)
+  // as if it had heard the chunk itself.
+  bool canMerge(const InputCheck& chunk) const;
+  // Takes it up: its findings in order, each listed as this check's tally lists it, its counts,
+  // its items and what runs on across lines. position: the bytes the conversion had written
+  // before the chunk.
+  void merge(InputCheck& chunk, std::uint64_t position);
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
@@ -140,6 +168,7 @@ class InputCheck final : public RelayListener {
   const TextReader& input_;
   Report& report_;
   Tally& tally_;
+  ChunkFindings* chunk_ = nullptr;  // a chunk's check: its findings go here
   std::vector<LayoutItems> layouts_;
   LayoutItems noLayout_;  // the lines no layout takes, of no items
   ItemTable noItems_;
@@ -158,6 +187,7 @@ class InputCheck final : public RelayListener {
   std::uint64_t computedNotAsGiven_ = 0;
 
   std::uint64_t records_ = 0;
+  std::uint64_t recordEnds_ = 0;  // every record end, after a stop too (records_ stops there)
   bool stopped_ = false;
   bool readFailed_ = false;
   std::int32_t stopLine_ = 0;

@@ -19,3 +19,8 @@ python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=128 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso"
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=24 python3 tests/e2e_back/run.py -j "$JOBS" --timeout 300 "$dir/tavrenso-back"
+python3 tests/e2e/run.py -j "$JOBS" --timeout 300 --tables tests/e2e_check "$dir/tavrenso-check"
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 --tables tests/e2e_check \
+  "$dir/tavrenso-check"
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=128 python3 tests/e2e/run.py -j "$JOBS" --timeout 300 --tables tests/e2e_check \
+  "$dir/tavrenso-check"

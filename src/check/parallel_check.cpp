@@ -1,0 +1,234 @@
+// The check's part of the chunk pipeline: its units are lines, cut after a line feed. The
+// reader counts each chunk's line feeds, so that a worker numbers the chunk's lines as the
+// input's (its sink starts at the chunk's first line, and the scanner's counter wraps as on
+// one thread): every line a finding names, and the lines 1 and 2 that the hints look at, are
+// the one-thread run's. The writer, the calling thread, converts a chunk with the input's own
+// check where that check stands somewhere a chunk's check cannot start from (InputCheck::
+// canMerge: a --show record still to come, the first lines, more findings than a chunk
+// keeps...), or where the worker's line count is not the reader's; the last chunk too, which
+// meets the end of the input.
+
+#include "check/parallel_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "convert/chunk_pipeline.h"
+#include "convert/record_scanner.h"
+
+namespace tavrenso::check {
+
+namespace {
+
+// A slot holds its chunk's input and its findings, which take up to as many bytes again (or
+// kMinFindingBytes, for small chunks); a chunk whose findings would take more is converted
+// again on the writer.
+constexpr std::size_t kSlotPerInput = 2;
+constexpr std::size_t kMinFindingBytes = std::size_t{64} << 10;
+
+// What the scanner and the item writers tell, handed straight to a check on this thread.
+class Listening final : public ConversionObserver, public NoticeSink {
+ public:
+  Listening(InputCheck& check, const TextWriter& output) : check_(check), output_(output) {}
+
+  void field(std::int32_t line, int index, const unsigned char* text, std::size_t length) override {
+    check_.field(line, index, text, length);
+  }
+  void recordEnd(std::int32_t line, int fields, bool quoteOpen, bool lineFeed) override {
+    check_.recordEnd(line, fields, quoteOpen, lineFeed);
+  }
+  void error(const Finding& finding) override { check_.error(finding, position()); }
+  void notice(std::int32_t line, std::int32_t item) override { check_.notice(line, item); }
+  void replaced(std::int32_t line, std::int32_t item, char32_t codePoint) override {
+    check_.replaced(line, item, codePoint);
+  }
+  void quoteDropped(std::int32_t line, int index, bool opensQuotes) override {
+    check_.quoteDropped(line, index, opensQuotes);
+  }
+  void layout(std::int32_t line, int layout) override { check_.layout(line, layout); }
+  void computed(std::int32_t line, int item, std::string_view value, std::string_view given) override {
+    check_.computed(line, item, value, given);
+  }
+
+  // The bytes the conversion has written: those of the chunks taken up, then the output's.
+  std::uint64_t position() const { return before_ + output_.position(); }
+  void add(std::uint64_t bytes) { before_ += bytes; }
+
+ private:
+  InputCheck& check_;
+  const TextWriter& output_;
+  std::uint64_t before_ = 0;
+};
+
+std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);  // wraps as the scanner's does
+}
+
+struct CheckChunk : ChunkSlot {
+  std::int32_t firstLine = 0;  // the sink's line number at its first line
+  std::uint32_t lines = 0;     // its line feeds
+  // The worker's result.
+  Tally tally{0};
+  ChunkFindings found;
+  std::unique_ptr<InputCheck> check;
+  std::uint64_t outputBytes = 0;
+};
+
+// (chunk_pipeline.h names what each member does for the pipeline.)
+class LineCheck {
+ public:
+  using Chunk = CheckChunk;
+
+  LineCheck(Conversion& conversion, Listening& listening, InputCheck& check, Report& report, std::uint64_t max,
+            std::size_t chunkBytes, ParallelStatistics* statistics)
+      : conversion_(conversion),
+        listening_(listening),
+        check_(check),
+        report_(report),
+        max_(max),
+        findingBytes_(std::max(chunkBytes, kMinFindingBytes)),
+        statistics_(statistics),
+        carryLine_(conversion.sink.lineNumber) {
+    conversion.input.keepCarriageReturns();
+  }
+
+  // The reader's.
+  std::size_t read(Chunk& /*chunk*/, unsigned char* to, std::size_t n) { return conversion_.input.readInto(to, n); }
+  static bool holdsUnitEnd(const Chunk& /*chunk*/, const unsigned char* read, std::size_t n) {
+    return std::memchr(read, '\n', n) != nullptr;
+  }
+  static std::size_t cut(const Chunk& chunk) {
+    const unsigned char* bytes = chunk.input.get();
+    for (std::size_t i = chunk.length; i > 0; --i) {
+      if (bytes[i - 1] == '\n') return i;
+    }
+    return 0;
+  }
+  void begin(Chunk& chunk) const { chunk.firstLine = carryLine_; }
+  void carried(Chunk& chunk, std::size_t cut) {
+    const unsigned char* bytes = chunk.input.get();
+    chunk.lines = static_cast<std::uint32_t>(std::count(bytes, bytes + cut, '\n'));
+    carryLine_ = lineAfter(chunk.firstLine, chunk.lines);
+  }
+  static void ended(Chunk& chunk) { chunk.lines = 0; }
+
+  void work(Chunk& chunk) const;
+
+  // The writer's. A chunk's conversion tells of its errors to the check and goes on: the
+  // pipeline is never stopped.
+  Finding replay(Chunk& chunk);
+  Finding convertAgain(Chunk& chunk) {
+    count(statistics_ != nullptr ? &statistics_->convertedAgain : nullptr, chunk);
+    if (chunk.end == ChunkEnd::DataEnd) return convertOn(chunk);
+    return convertAlone(chunk);
+  }
+  Finding convertAlone(Chunk& chunk) {
+    TextReader nothingMore;
+    return convertHere(chunk, nothingMore);
+  }
+  // The input's reader has met the end of its data (or its failure, or a Ctrl-Z): the
+  // conversion meets it behind the chunk, as on one thread.
+  Finding convertOn(Chunk& chunk) { return convertHere(chunk, conversion_.input); }
+  Finding handOver(Chunk& chunk) {
+    if (statistics_ != nullptr) ++statistics_->handedOn;
+    return convertOn(chunk);
+  }
+
+ private:
+  static void count(std::uint64_t* counter, const Chunk& chunk) {
+    if (counter != nullptr && chunk.length != 0) ++*counter;
+  }
+  // Whether one of the chunk's lines is line 1 or 2, which the header hints look at.
+  static bool holdsFirstLines(const Chunk& chunk) {
+    for (const std::int32_t line : {1, 2}) {
+      if (static_cast<std::uint32_t>(line) - static_cast<std::uint32_t>(chunk.firstLine) < chunk.lines) return true;
+    }
+    return false;
+  }
+  Finding convertHere(Chunk& chunk, TextReader& rest) {
+    Conversion here{conversion_.settings, rest, conversion_.sink, true, chunk.input.get(), chunk.length};
+    convertRecords(here, &listening_);
+    return {};
+  }
+
+  Conversion& conversion_;
+  Listening& listening_;
+  InputCheck& check_;
+  Report& report_;  // never written by a chunk's check
+  const std::uint64_t max_;
+  const std::size_t findingBytes_;
+  ParallelStatistics* const statistics_;  // the writer's
+  const TextReader nothing_;  // what a chunk's check would ask of a decoder: there is none
+  std::int32_t carryLine_;    // the reader's: the line the next chunk starts at
+};
+
+// The last chunk is left to the writer, which converts it with the input's end behind it.
+void LineCheck::work(Chunk& chunk) const {
+  chunk.converted = false;
+  chunk.check.reset();
+  if (chunk.end != ChunkEnd::Cut) return;
+  chunk.tally = Tally(max_);
+  chunk.found = {};
+  chunk.found.byteCap = findingBytes_;
+  chunk.check = std::make_unique<InputCheck>(conversion_.settings, nothing_, report_, chunk.tally, chunk.found);
+  TextReader input;  // a copy of the chunk's bytes, which the scanner changes
+  input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
+  TextWriter output;  // what tavrenso would write, counted and dropped
+  output.openCounting(TextWriter::kDefaultBufferSize);
+  Listening listening(*chunk.check, output);
+  ConversionSink sink{output, listening, chunk.firstLine};
+  Conversion conversion{conversion_.settings, input, sink};
+  convertRecords(conversion, &listening);
+  const bool settled = chunk.check->endChunk();
+  chunk.outputBytes = output.position();
+  chunk.converted = settled && sink.lineNumber == lineAfter(chunk.firstLine, chunk.lines);
+}
+
+Finding LineCheck::replay(Chunk& chunk) {
+  if (holdsFirstLines(chunk) || conversion_.sink.lineNumber != chunk.firstLine || !check_.canMerge(*chunk.check)) {
+    return convertAgain(chunk);
+  }
+  count(statistics_ != nullptr ? &statistics_->replayed : nullptr, chunk);
+  check_.merge(*chunk.check, listening_.position());
+  listening_.add(chunk.outputBytes);
+  conversion_.sink.lineNumber = lineAfter(chunk.firstLine, chunk.lines);
+  chunk.check.reset();
+  return {};
+}
+
+// With layouts that compute, the totals run from the input's first record; with -q and
+// --cell-breaks a line feed may stand inside a field; decoded UTF-8 has its decoder's counts.
+bool sharedByChunks(const Settings& settings) {
+  if (settings.longOptions.fromUtf8 || (settings.quoted && settings.longOptions.cellBreaks)) return false;
+  return std::none_of(settings.layouts.list.begin(), settings.layouts.list.end(),
+                      [](const Layout& layout) { return !layout.computed.empty(); });
+}
+
+}  // namespace
+
+bool checkInParallel(const Settings& settings, TextReader& input, InputCheck& check, Report& report,
+                     std::uint64_t max, const ParallelPlan& plan, CheckedEnd& end) {
+  // With every finding listed (--max 0), a chunk would keep all of its own, far more than it
+  // may hold on most inputs that have any: the writer would convert nearly every chunk itself.
+  if (plan.threads <= 1 || max == 0 || !sharedByChunks(settings)) return false;
+  const PipelineSize size = sizePipeline(plan.threads, plan.chunkBytes, plan.threadsAfter, input.handle(), kSlotPerInput);
+  if (size.chunkBytes == 0) return false;
+  TextWriter output;  // what tavrenso would write, counted and dropped
+  output.openCounting(TextWriter::kDefaultBufferSize);
+  Listening listening(check, output);
+  ConversionSink sink{output, listening};
+  Conversion conversion{settings, input, sink};
+  skipHeader(conversion, &listening);
+  {
+    LineCheck lines(conversion, listening, check, report, max, size.chunkBytes, plan.statistics);
+    ChunkPipeline<LineCheck> pipeline(lines, plan.threads, size);
+    pipeline.run();
+  }
+  end.lineNumber = sink.lineNumber;
+  end.position = listening.position();
+  return true;
+}
+
+}  // namespace tavrenso::check
