@@ -263,14 +263,25 @@ std::vector<std::string> commandLine(unsigned layout, const std::string& letters
 
 // The check on the same definition and input: it must predict what this run did (the status,
 // the records and the output's size) and report a cut exactly where an item is shorter than
-// its field's text; a run that failed or changed data is its status 1.
+// its field's text; a run that failed or changed data is its status 1. On the run's threads,
+// its whole report is the one it makes on one, with fewer findings listed than found so that
+// the chunks keep some and count the rest.
 void checkAgreesWithRun(const Settings& options, const std::string& definition, const std::string& input,
-                        const Outcome& got, std::size_t blockSize) {
+                        const Outcome& got, std::size_t blockSize, const Run& run) {
   const check::Agreement agreement = check::compareWithConversion(options, definition, input, blockSize);
   check(agreement.holds, agreement.broken.c_str());
   check(agreement.tavrensoStatus == got.status, "the check predicts tavrenso's status");
   check(agreement.outputBytes == got.output.size(), "the check predicts the size of tavrenso's output");
   check(got.status == 0 || agreement.checkStatus == check::kStatusChanges, "a failed run is the check's status 1");
+  if (run.threads <= 1) return;
+  check::CheckOptions checkOptions;
+  checkOptions.max = 2;
+  checkOptions.json = (blockSize & 1) != 0;
+  const check::ReportInMemory one =
+      check::reportInMemory(options, definition, input, blockSize, checkOptions, ParallelPlan{});
+  const check::ReportInMemory threads = check::reportInMemory(options, definition, input, blockSize, checkOptions,
+                                                              ParallelPlan{run.threads, run.chunkBytes, 0, nullptr});
+  check(check::sameReport(one, threads), "the check on threads reports what it reports on one");
 }
 
 // The block and buffer sizes of a run and its threads, as the input's first two bytes give them.
@@ -346,7 +357,7 @@ int fuzzLayouts(const Files& files, const unsigned char* data, const std::string
     check(got.status == 1, "the output may not name an input");
     return 0;
   }
-  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7]);
+  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7], run);
   if (!loads) {
     check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
     return 0;
@@ -415,7 +426,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
     check(contents(files.input) == input && contents(files.definition) == definition, "the inputs stay untouched");
     return 0;
   }
-  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7]);
+  checkAgreesWithRun(run.settings, definition, input, got, kSizes[(data[1] + 1) & 7], run);
   if (!loads) {
     check(got.status == 1 && got.output.empty(), "a set-up failure leaves an empty output");
     return 0;
@@ -448,7 +459,7 @@ int fuzzOne(const unsigned char* data, std::size_t size) {
     check(encoded.status == got.status && encoded.output == got.output && encoded.notices == got.notices &&
               encoded.errors == got.errors,
           "UTF-8 input converts as its encoding by the table does");
-    checkAgreesWithRun(fromCp932, definition, cp932, got, kSizes[(data[1] + 5) & 7]);
+    checkAgreesWithRun(fromCp932, definition, cp932, got, kSizes[(data[1] + 5) & 7], run);
   }
   return 0;
 }

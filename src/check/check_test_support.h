@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "check/check_tool.h"
+#include "check/report.h"
 #include "convert/item_writers.h"
 #include "convert/record_scanner.h"
 #include "convert/width_tables.h"
@@ -107,6 +109,49 @@ inline bool isComputed(const Layout& layout, int index) {
     if (c.item == index) return true;
   }
   return false;
+}
+
+// The check's whole report, text or JSON, run in memory on the plan's threads, and its outcome:
+// what a run on threads must give byte for byte as on one.
+struct ReportInMemory {
+  std::string report;
+  CheckOutcome outcome;
+};
+
+inline ReportInMemory reportInMemory(const Settings& options, const std::string& definition, const std::string& input,
+                                     std::size_t blockSize, CheckOptions checkOptions, const ParallelPlan& plan,
+                                     bool japanese = false, bool failsAtEnd = false) {
+  CheckSubject subject;
+  subject.settings = options;
+  TextReader checkedDefinition;
+  checkedDefinition.openMemory(reinterpret_cast<const unsigned char*>(definition.data()), definition.size(), 512);
+  subject.definition = &checkedDefinition;
+  subject.definitionName = "def.txt";
+  TextReader checkedInput;
+  checkedInput.openMemory(reinterpret_cast<const unsigned char*>(input.data()), input.size(), blockSize, failsAtEnd);
+  subject.input = &checkedInput;
+  subject.inputName = "in.csv";
+  ReportInMemory checked;
+  TextWriter out;
+  out.openMemory(&checked.report, 4096);
+  const ReportForm form{MessageForm::Utf8, japanese};
+  std::unique_ptr<Report> report;
+  if (checkOptions.json) {
+    report = std::make_unique<JsonReport>(out, form);
+  } else {
+    report = std::make_unique<TextReport>(out, form);
+  }
+  checkOptions.plan = plan;
+  checked.outcome = checkConversion(subject, *report, checkOptions);
+  out.close();
+  return checked;
+}
+
+inline bool sameReport(const ReportInMemory& a, const ReportInMemory& b) {
+  return a.report == b.report && a.outcome.status == b.outcome.status &&
+         a.outcome.tavrensoStatus == b.outcome.tavrensoStatus && a.outcome.records == b.outcome.records &&
+         a.outcome.outputBytes == b.outcome.outputBytes && a.outcome.inputUnreadable == b.outcome.inputUnreadable &&
+         a.outcome.definitionUnreadable == b.outcome.definitionUnreadable;
 }
 
 // The check run on a definition and an input in memory, as tavrenso-check runs it but writing

@@ -11,17 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "check/check_tool.h"
-#include "check/report.h"
+#include "check/check_test_support.h"
 #include "textio/test_support.h"
 
 namespace tavrenso::check {
 namespace {
 
-struct Checked {
-  std::string report;
-  CheckOutcome outcome;
-};
+using Checked = ReportInMemory;
 
 struct Case {
   Settings options;
@@ -36,34 +32,11 @@ struct Case {
 };
 
 Checked runCheck(const Case& c, const ParallelPlan& plan) {
-  CheckSubject subject;
-  subject.settings = c.options;
-  TextReader definition;
-  definition.openMemory(reinterpret_cast<const unsigned char*>(c.definition.data()), c.definition.size(), 512);
-  subject.definition = &definition;
-  subject.definitionName = "def.txt";
-  TextReader input;
-  input.openMemory(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), c.blockSize, c.failsAtEnd);
-  subject.input = &input;
-  subject.inputName = "in.csv";
-  Checked checked;
-  TextWriter out;
-  out.openMemory(&checked.report, 4096);
-  const ReportForm form{MessageForm::Utf8, c.japanese};
-  std::unique_ptr<Report> report;
-  if (c.json) {
-    report = std::make_unique<JsonReport>(out, form);
-  } else {
-    report = std::make_unique<TextReport>(out, form);
-  }
   CheckOptions options;
   options.json = c.json;
   options.max = c.max;
   options.show = c.show;
-  options.plan = plan;
-  checked.outcome = checkConversion(subject, *report, options);
-  out.close();
-  return checked;
+  return reportInMemory(c.options, c.definition, c.input, c.blockSize, options, plan, c.japanese, c.failsAtEnd);
 }
 
 // Fields of each sort the check looks at: ASCII that fits or not, numbers that are not,
