@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build: cross-compiled with mingw-w64 into self-contained tavrenso.exe and
-# tavrenso-back.exe, then both end-to-end suites run through Wine with the same expectations
-# as on Linux.
+# The Windows build: cross-compiled with mingw-w64 into self-contained tavrenso.exe,
+# tavrenso-check.exe and tavrenso-back.exe, then their end-to-end suites run through Wine with
+# the same expectations as on Linux, once more on threads.
 set -euo pipefail
 source "$(dirname "$0")/../packages.sh"
 
@@ -34,3 +34,8 @@ LC_ALL=ja_JP.UTF-8 python3 tests/e2e_back/run.py --platform windows /usr/lib/win
 # hands 50000 chunks from thread to thread (26 s).
 TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=6 LC_ALL=ja_JP.UTF-8 \
   python3 tests/e2e/run.py --timeout 180 --platform windows /usr/lib/wine/wine64 build/windows/tavrenso.exe
+# The check and tavrenso-back on threads too, in chunks that hold a few of their lines or records.
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=128 LC_ALL=ja_JP.UTF-8 python3 tests/e2e/run.py --timeout 180 \
+  --platform windows --tables tests/e2e_check /usr/lib/wine/wine64 build/windows/tavrenso-check.exe
+TAVRENSO_THREADS=4 TAVRENSO_CHUNK_BYTES=24 LC_ALL=ja_JP.UTF-8 python3 tests/e2e_back/run.py --timeout 180 \
+  --platform windows /usr/lib/wine/wine64 build/windows/tavrenso-back.exe
