@@ -62,10 +62,6 @@ class Listening final : public ConversionObserver, public NoticeSink {
   std::uint64_t before_ = 0;
 };
 
-std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);  // wraps as the scanner's does
-}
-
 struct CheckChunk : ChunkSlot {
   std::int32_t firstLine = 0;  // the sink's line number at its first line
   std::uint32_t lines = 0;     // its line feeds
@@ -99,13 +95,7 @@ class LineCheck {
   static bool holdsUnitEnd(const Chunk& /*chunk*/, const unsigned char* read, std::size_t n) {
     return std::memchr(read, '\n', n) != nullptr;
   }
-  static std::size_t cut(const Chunk& chunk) {
-    const unsigned char* bytes = chunk.input.get();
-    for (std::size_t i = chunk.length; i > 0; --i) {
-      if (bytes[i - 1] == '\n') return i;
-    }
-    return 0;
-  }
+  static std::size_t cut(const Chunk& chunk) { return afterLastLineFeed(chunk.input.get(), chunk.length); }
   void begin(Chunk& chunk) const { chunk.firstLine = carryLine_; }
   void carried(Chunk& chunk, std::size_t cut) {
     const unsigned char* bytes = chunk.input.get();

@@ -55,6 +55,20 @@ enum class ChunkEnd {
   NoCut,    // a full buffer without a whole unit: the one-thread conversion takes over
 };
 
+// For the programs whose units are lines: where the last whole line of bytes[0..length) ends,
+// just after its last line feed; 0 when it holds none.
+inline std::size_t afterLastLineFeed(const unsigned char* bytes, std::size_t length) {
+  for (std::size_t i = length; i > 0; --i) {
+    if (bytes[i - 1] == '\n') return i;
+  }
+  return 0;
+}
+
+// The line lines after first, wrapping as the scanner's 32-bit line counter does.
+inline std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);
+}
+
 // A slot's input bytes: a buffer of its own (before the threads start), or its share of the
 // ring's arena, which the pipeline owns.
 struct SlotBytesRelease {

@@ -99,19 +99,6 @@ struct LineChunk : ChunkSlot {
 // data ended early.
 bool endsInput(const LineChunk& chunk) { return !chunk.readFailed && !chunk.decodingStopped; }
 
-// Where the last line of buffer[0..length) begins: just after its last line feed; 0 when it
-// holds none.
-std::size_t afterLastLineFeed(const unsigned char* buffer, std::size_t length) {
-  for (std::size_t i = length; i > 0; --i) {
-    if (buffer[i - 1] == '\n') return i;
-  }
-  return 0;
-}
-
-std::int32_t lineAfter(std::int32_t first, std::uint32_t lines) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + lines);  // wraps as the scanner's does
-}
-
 // tavrenso's part of the pipeline (chunk_pipeline.h names what each member does for it).
 class LineConversion {
  public:
