@@ -103,7 +103,6 @@ class LineCheck {
     if (undecoded && statistics != nullptr) ++statistics->undecoded;
   }
 
-
   // The reader's.
   std::size_t read(Chunk& /*chunk*/, unsigned char* to, std::size_t n) { return conversion_.input.readInto(to, n); }
   static bool holdsUnitEnd(const Chunk& /*chunk*/, const unsigned char* read, std::size_t n) {
@@ -174,7 +173,9 @@ class LineCheck {
   const std::uint64_t max_;
   const std::size_t findingBytes_;
   ParallelStatistics* const statistics_;  // the writer's
-  const TextReader nothing_;  // what a chunk's check would ask of a decoder: there is none
+  // What a chunk's check would ask of a decoder while it checks: nothing (it notes no byte order
+  // mark), its decoder's counts are handed to it after (addDecoded).
+  const TextReader nothing_;
   std::int32_t carryLine_;    // the reader's: the line the next chunk starts at
   // UTF-8 input that the chunks hold undecoded (delivered raw from the data's first byte, so
   // that no decoder has read any of it yet); atDataStart_: the reader's, until the first chunk
