@@ -431,7 +431,7 @@ TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
     }
   }
   EXPECT_GE(utf8.undecoded, 1000U) << described(utf8);
-  EXPECT_GE(utf8.replayed, 1500U) << described(utf8);
+  EXPECT_GE(utf8.replayed, 6000U) << described(utf8);
 }
 
 }  // namespace
