@@ -158,7 +158,7 @@ char32_t utf8At(const unsigned char* text, std::size_t& size) {
 InputCheck::InputCheck(const Settings& settings, const TextReader& input, Report& report, Tally& tally,
                        std::uint64_t showRecords)
     : settings_(settings),
-      input_(input),
+      input_(&input),
       report_(report),
       tally_(tally),
       utf8Possible_(!settings.longOptions.fromUtf8),  // decoded input is code page 932
@@ -257,8 +257,9 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
 // decoded input has a decoder, and its findings are never held.
 void InputCheck::reportDroppedBom() {
   bomNoted_ = true;
-  const Utf8Decoder* decoder = input_.decoder();
-  if (decoder == nullptr || !decoder->droppedByteOrderMark() || !tally_.take(kindOf<BomDropped>)) return;
+  const Utf8Decoder* decoder = input_->decoder();
+  const bool dropped = decodedBom_ || (decoder != nullptr && decoder->droppedByteOrderMark());
+  if (!dropped || !tally_.take(kindOf<BomDropped>)) return;
   CheckFinding f;
   f.line = 1;
   f.details = BomDropped{};
@@ -712,6 +713,7 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
   stop.keepTexts();
   if (!stopped_) {
     stopped_ = true;
+    firstStopDecodes_ = decoding;
     stopLine_ = static_cast<std::int32_t>(finding.line);
     recordsAtStop_ = records_;
     bytesAtStop_ = position;
@@ -739,11 +741,17 @@ void InputCheck::error(const Finding& finding, std::uint64_t position) {
 void InputCheck::decodingStop(const Finding& finding, int index) {
   const auto line = static_cast<std::int32_t>(finding.line);
   decodingStopLine_ = line;
+  decodingStopped_ = true;
   if (finding.message == &msg::kNoCodeForCharacter) {
     if (tally_.take(kindOf<NoCp932Form>)) report(line, index, NoCp932Form{static_cast<char32_t>(finding.number)});
   } else if (tally_.take(kindOf<InvalidUtf8>)) {
     report(line, index, InvalidUtf8{numberAsBytes(finding.number)});
   }
+}
+
+void InputCheck::addDecoded(const Utf8Decoder& decoder) {
+  decodedBom_ = decodedBom_ || decoder.droppedByteOrderMark();
+  for (std::size_t n = 0; n < kCp932NeighbourCount; ++n) decodedNeighbours_[n] += decoder.neighbourCounts()[n];
 }
 
 void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_t position) {
@@ -767,9 +775,10 @@ void InputCheck::finish(TextReader& input, std::int32_t lineNumber, std::uint64_
     }
   }
   if (!ctrlZ && !lastHadLineFeed_ && tally_.take(kindOf<NoLineFeed>)) report(lastLine_, -1, NoLineFeed{});
-  if (const Utf8Decoder* decoder = input_.decoder()) {
+  {
+    const Utf8Decoder* decoder = input_->decoder();
     for (std::size_t n = 0; n < kCp932NeighbourCount; ++n) {
-      const std::uint64_t count = decoder->neighbourCounts()[n];
+      const std::uint64_t count = decodedNeighbours_[n] + (decoder != nullptr ? decoder->neighbourCounts()[n] : 0);
       if (count == 0 || !tally_.take(kindOf<Neighbour>)) continue;
       const std::uint16_t code = kCp932Neighbours[n].code;
       std::string written;
@@ -886,10 +895,20 @@ bool InputCheck::endChunk() {
 // and lines 1 and 2 (the chunk's lines are checked by the caller), no --show record still to
 // come, no replaced character waiting for its layout, a TAB hint not in the middle of a line
 // (a line that tavrenso stops at has no record end to reset it), and room for the chunk's
-// findings among those held while the input may be UTF-8.
+// findings among those held while the input may be UTF-8. A byte order mark is the data's
+// first character, which only a chunk of line 1 holds, and the dropped mark is told before
+// the first finding, in that chunk's check: so the input's check takes that chunk itself. A
+// chunk's first stop that is a character stopping the decoding is no error of the input's
+// when the input stopped before (merge leaves it out); the chunk's tally may then have left
+// out an error that the input's lists.
 bool InputCheck::canMerge(const InputCheck& chunk) const {
   const ChunkFindings& found = *chunk.chunk_;
-  return !found.overflowed && !firstField_ && waitingReplaced_.empty() && !(showRecords_ > shown_ && !stopped_) &&
+  constexpr auto kError = static_cast<std::size_t>(kindOf<Error>);
+  if (stopped_ && chunk.firstStopDecodes_ && chunk.tally_.counts()[kError] > tally_.max() &&
+      tally_.counts()[kError] < tally_.max()) {
+    return false;
+  }
+  return !found.overflowed && !chunk.decodedBom_ && !firstField_ && waitingReplaced_.empty() && !(showRecords_ > shown_ && !stopped_) &&
          !(tabHint_ && (lineHasTab_ || lineHasComma_)) &&
          !(holding_ && held_.size() + found.findings.size() + 1 > kHeldFindings);
 }
@@ -908,8 +927,14 @@ void InputCheck::merge(InputCheck& chunk, std::uint64_t position) {
       if (holding_) releaseHeld();
     }
     CheckFinding& f = found.findings[i];
-    // The chunk's first stop is tavrenso's only if no chunk before stopped it.
+    // The chunk's first stop is tavrenso's only if no chunk before stopped it; a character that
+    // stops the decoding is an error only as the first stop (error()).
     if (Error* stop = stopOf(f); stop != nullptr && !stop->again) {
+      const Finding& t = stop->tavrenso;
+      if (wasStopped && (t.message == &msg::kNoCodeForCharacter || t.message == &msg::kInvalidUtf8)) {
+        ++listed[f.kind()];
+        continue;
+      }
       if (wasStopped) {
         stop->again = true;
         stop->recordsBefore = stop->bytesBefore = 0;
@@ -958,6 +983,11 @@ void InputCheck::merge(InputCheck& chunk, std::uint64_t position) {
     records_ += chunk.records_;
   }
   readFailed_ = readFailed_ || chunk.readFailed_;
+  for (std::size_t n = 0; n < kCp932NeighbourCount; ++n) decodedNeighbours_[n] += chunk.decodedNeighbours_[n];
+  if (chunk.decodingStopped_) {
+    decodingStopped_ = true;
+    decodingStopLine_ = chunk.decodingStopLine_;
+  }
 
   std::uint64_t lines = chunk.noLayout_.lines;
   for (std::size_t l = 0; l < layouts_.size(); ++l) {

@@ -84,6 +84,15 @@ class InputCheck final : public RelayListener {
   // its items and what runs on across lines. position: the bytes the conversion had written
   // before the chunk.
   void merge(InputCheck& chunk, std::uint64_t position);
+  // A parallel run decodes UTF-8 in pieces, each with a decoder of its own: input is the reader
+  // whose decoder now reads (a piece's, or the input's again), and addDecoded keeps what one
+  // that is done with counted (the byte order mark it dropped, the neighbours it wrote), as
+  // the one decoder of a run on one thread would have counted it.
+  void readFrom(const TextReader& input) { input_ = &input; }
+  void addDecoded(const Utf8Decoder& decoder);
+  // The line of the last character that stopped the decoding, 0 while none has, as a chunk's
+  // check starts.
+  std::int32_t decodingStopLine() const { return decodingStopLine_; }
 
   // After the conversion: what only the end of the input shows. lineNumber: the sink's at the
   // end; position: the bytes the conversion wrote in all.
@@ -165,7 +174,7 @@ class InputCheck final : public RelayListener {
   void useLayout(LayoutItems& layout);
 
   const Settings& settings_;
-  const TextReader& input_;
+  const TextReader* input_;
   Report& report_;
   Tally& tally_;
   ChunkFindings* chunk_ = nullptr;  // a chunk's check: its findings go here
@@ -189,6 +198,7 @@ class InputCheck final : public RelayListener {
   std::uint64_t records_ = 0;
   std::uint64_t recordEnds_ = 0;  // every record end, after a stop too (records_ stops there)
   bool stopped_ = false;
+  bool firstStopDecodes_ = false;  // the first stop is a character that stops the decoding
   bool readFailed_ = false;
   std::int32_t stopLine_ = 0;
   std::uint64_t recordsAtStop_ = 0;
@@ -232,6 +242,10 @@ class InputCheck final : public RelayListener {
   std::array<std::uint64_t, kMaxItems> misreadCuts_{};  // ... and the cuts among them, by item
   std::int32_t decodingStopLine_ = 0;  // the line of the last character that stopped the decoding
   bool bomNoted_ = false;  // --from utf-8: the dropped byte order mark is told before any finding
+  // What decoders done with counted (addDecoded), and the chunks taken up.
+  bool decodedBom_ = false;
+  std::array<std::uint64_t, kCp932NeighbourCount> decodedNeighbours_{};
+  bool decodingStopped_ = false;  // decodingStopLine_ is a line's
 
   // Hints.
   bool tabHint_ = true;

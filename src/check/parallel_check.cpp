@@ -7,12 +7,20 @@
 // canMerge: a --show record still to come, the first lines, more findings than a chunk
 // keeps...), or where the worker's line count is not the reader's; the last chunk too, which
 // meets the end of the input.
+//
+// UTF-8 input (--from utf-8) is cut as it stands, as for tavrenso's conversion: the reader
+// delivers the data's raw bytes from the first, and each chunk is decoded where it is
+// converted, with a decoder of its own, whose counts the chunk's check keeps for the input's
+// (the header is skipped in the first chunk's conversion, so that its decoder is the one
+// that reads it). A chunk's check starts as if no character had stopped the decoding yet:
+// one that holds the line of the last that did goes to the writer.
 
 #include "check/parallel_check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "convert/chunk_pipeline.h"
@@ -65,6 +73,7 @@ class Listening final : public ConversionObserver, public NoticeSink {
 struct CheckChunk : ChunkSlot {
   std::int32_t firstLine = 0;  // the sink's line number at its first line
   std::uint32_t lines = 0;     // its line feeds
+  bool atDataStart = false;    // undecoded UTF-8: its first byte is the data's first
   // The worker's result.
   Tally tally{0};
   ChunkFindings found;
@@ -78,7 +87,7 @@ class LineCheck {
   using Chunk = CheckChunk;
 
   LineCheck(Conversion& conversion, Listening& listening, InputCheck& check, Report& report, std::uint64_t max,
-            std::size_t chunkBytes, ParallelStatistics* statistics)
+            std::size_t chunkBytes, ParallelStatistics* statistics, bool undecoded, bool atDataStart)
       : conversion_(conversion),
         listening_(listening),
         check_(check),
@@ -86,8 +95,12 @@ class LineCheck {
         max_(max),
         findingBytes_(std::max(chunkBytes, kMinFindingBytes)),
         statistics_(statistics),
-        carryLine_(conversion.sink.lineNumber) {
+        carryLine_(conversion.sink.lineNumber),
+        undecoded_(undecoded),
+        atDataStart_(atDataStart),
+        replacement_(conversion.input.replacement()) {
     conversion.input.keepCarriageReturns();
+    if (undecoded && statistics != nullptr) ++statistics->undecoded;
   }
 
   // The reader's.
@@ -96,7 +109,11 @@ class LineCheck {
     return std::memchr(read, '\n', n) != nullptr;
   }
   static std::size_t cut(const Chunk& chunk) { return afterLastLineFeed(chunk.input.get(), chunk.length); }
-  void begin(Chunk& chunk) const { chunk.firstLine = carryLine_; }
+  void begin(Chunk& chunk) {
+    chunk.firstLine = carryLine_;
+    chunk.atDataStart = atDataStart_;
+    atDataStart_ = false;
+  }
   void carried(Chunk& chunk, std::size_t cut) {
     const unsigned char* bytes = chunk.input.get();
     chunk.lines = static_cast<std::uint32_t>(std::count(bytes, bytes + cut, '\n'));
@@ -137,11 +154,17 @@ class LineCheck {
     }
     return false;
   }
+  // Whether one of the chunk's lines is this one.
+  static bool holdsLine(const Chunk& chunk, std::int32_t line) {
+    return static_cast<std::uint32_t>(line) - static_cast<std::uint32_t>(chunk.firstLine) < chunk.lines;
+  }
   Finding convertHere(Chunk& chunk, TextReader& rest) {
+    if (undecoded_) return decodeHere(chunk, rest);
     Conversion here{conversion_.settings, rest, conversion_.sink, true, chunk.input.get(), chunk.length};
     convertRecords(here, &listening_);
     return {};
   }
+  Finding decodeHere(Chunk& chunk, TextReader& rest);
 
   Conversion& conversion_;
   Listening& listening_;
@@ -150,34 +173,71 @@ class LineCheck {
   const std::uint64_t max_;
   const std::size_t findingBytes_;
   ParallelStatistics* const statistics_;  // the writer's
-  const TextReader nothing_;  // what a chunk's check would ask of a decoder: there is none
+  // What a chunk's check would ask of a decoder while it checks: nothing (it notes no byte order
+  // mark), its decoder's counts are handed to it after (addDecoded).
+  const TextReader nothing_;
   std::int32_t carryLine_;    // the reader's: the line the next chunk starts at
+  // UTF-8 input that the chunks hold undecoded (delivered raw from the data's first byte, so
+  // that no decoder has read any of it yet); atDataStart_: the reader's, until the first chunk
+  // is filled.
+  const bool undecoded_;
+  bool atDataStart_;
+  std::string replacement_;  // the input's, for each decoding
 };
+
+// The chunk decoded on its own, or, when the input goes on from it, with the input's reader
+// decoding again from its first byte, as one stream. The check asks the decoder that reads
+// the chunk, and keeps its counts once it is done with it.
+Finding LineCheck::decodeHere(Chunk& chunk, TextReader& rest) {
+  TextReader own;
+  TextReader* input = &rest;
+  if (&rest == &conversion_.input) {
+    rest.resumeDecoding(chunk.input.get(), chunk.length, replacement_, chunk.atDataStart);
+  } else {
+    own.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
+    own.decodeUtf8(replacement_, chunk.atDataStart);
+    input = &own;
+    check_.readFrom(own);
+  }
+  Conversion here{conversion_.settings, *input, conversion_.sink};
+  if (chunk.atDataStart) skipHeader(here, &listening_);
+  convertRecords(here, &listening_);
+  if (input == &own) {
+    check_.addDecoded(*own.decoder());
+    check_.readFrom(conversion_.input);
+  }
+  return {};
+}
 
 // The last chunk is left to the writer, which converts it with the input's end behind it.
 void LineCheck::work(Chunk& chunk) const {
   chunk.converted = false;
   chunk.check.reset();
-  if (chunk.end != ChunkEnd::Cut) return;
+  // The data's first chunk holds line 1: the writer converts it.
+  if (chunk.end != ChunkEnd::Cut || chunk.atDataStart) return;
   chunk.tally = Tally(max_);
   chunk.found = {};
   chunk.found.byteCap = findingBytes_;
   chunk.check = std::make_unique<InputCheck>(conversion_.settings, nothing_, report_, chunk.tally, chunk.found);
   TextReader input;  // a copy of the chunk's bytes, which the scanner changes
   input.openMemory(chunk.input.get(), chunk.length, TextReader::kDefaultBlockSize);
+  if (undecoded_) input.decodeUtf8(replacement_, false);
   TextWriter output;  // what tavrenso would write, counted and dropped
   output.openCounting(TextWriter::kDefaultBufferSize);
   Listening listening(*chunk.check, output);
   ConversionSink sink{output, listening, chunk.firstLine};
   Conversion conversion{conversion_.settings, input, sink};
   convertRecords(conversion, &listening);
+  if (undecoded_) chunk.check->addDecoded(*input.decoder());
   const bool settled = chunk.check->endChunk();
   chunk.outputBytes = output.position();
   chunk.converted = settled && sink.lineNumber == lineAfter(chunk.firstLine, chunk.lines);
 }
 
 Finding LineCheck::replay(Chunk& chunk) {
-  if (holdsFirstLines(chunk) || conversion_.sink.lineNumber != chunk.firstLine || !check_.canMerge(*chunk.check)) {
+  const std::int32_t stopLine = check_.decodingStopLine();
+  if (holdsFirstLines(chunk) || conversion_.sink.lineNumber != chunk.firstLine || !check_.canMerge(*chunk.check) ||
+      (stopLine != 0 && (holdsLine(chunk, stopLine) || holdsLine(chunk, 0)))) {
     return convertAgain(chunk);
   }
   count(statistics_ != nullptr ? &statistics_->replayed : nullptr, chunk);
@@ -189,9 +249,9 @@ Finding LineCheck::replay(Chunk& chunk) {
 }
 
 // With layouts that compute, the totals run from the input's first record; with -q and
-// --cell-breaks a line feed may stand inside a field; decoded UTF-8 has its decoder's counts.
+// --cell-breaks a line feed may stand inside a field.
 bool sharedByChunks(const Settings& settings) {
-  if (settings.longOptions.fromUtf8 || (settings.quoted && settings.longOptions.cellBreaks)) return false;
+  if (settings.quoted && settings.longOptions.cellBreaks) return false;
   return std::none_of(settings.layouts.list.begin(), settings.layouts.list.end(),
                       [](const Layout& layout) { return !layout.computed.empty(); });
 }
@@ -210,9 +270,16 @@ bool checkInParallel(const Settings& settings, TextReader& input, InputCheck& ch
   Listening listening(check, output);
   ConversionSink sink{output, listening};
   Conversion conversion{settings, input, sink};
-  skipHeader(conversion, &listening);
-  {
-    LineCheck lines(conversion, listening, check, report, max, size.chunkBytes, plan.statistics);
+  const bool utf8 = settings.longOptions.fromUtf8;
+  if (utf8) input.decodeUtf8(settings.longOptions.replacement);
+  // UTF-8 is delivered raw from its first byte, the header with it.
+  bool atDataStart = false;
+  const bool undecoded = utf8 && input.deliverUndecoded(atDataStart);
+  if (!undecoded) skipHeader(conversion, &listening);
+  if (utf8 && !undecoded) {
+    convertRecords(conversion, &listening);  // as the relay would, decoded on this thread
+  } else {
+    LineCheck lines(conversion, listening, check, report, max, size.chunkBytes, plan.statistics, undecoded, atDataStart);
     ChunkPipeline<LineCheck> pipeline(lines, plan.threads, size);
     pipeline.run();
   }

@@ -149,9 +149,88 @@ Case randomCase(std::mt19937& random, int n) {
   return c;
 }
 
+// UTF-8 as --from utf-8 reads it: characters with a form and the neighbours that take one,
+// characters without one and invalid sequences (each stops the decoding, which the check goes
+// on behind), a byte order mark at the start now and then, and lines tavrenso stops at.
+Case randomUtf8Case(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "a", "Z", "1", "42", " ", "\t", "\"",
+      "\xe3\x81\x82",          // あ
+      "\xe6\x9d\xb1",          // 東
+      "\xef\xbd\xb1",          // ｱ
+      "\xef\xbc\xa1",          // Ａ
+      "\xe3\x80\x9c", "\xe2\x88\x92", "\xe2\x80\x96", "\xe2\x80\x94", "\xc2\xa2",
+      "\xc2\xa3", "\xc2\xac", "\xc2\xa5", "\xe2\x80\xbe",  // the neighbours
+  };
+  static const std::vector<std::string> kRare = {
+      "\xf0\x9f\x98\x80",  // an emoji: no form
+      "\xf0\xa0\xae\xb7",  // 𠮷: no form
+      "\xef\xbb\xbf",       // a byte order mark inside the text: no form
+      "\xc3\xa9",            // é: no form
+      "\xe3\x81",            // cut short
+      "\xc0\xaf",            // overlong
+      "\xed\xa0\x80",       // a surrogate
+  };
+  Case c;
+  c.options.longOptions.fromUtf8 = true;
+  c.options.quoted = random() % 3 == 0;
+  if (random() % 6 == 0) c.options.delimiter = '\t';
+  c.options.longOptions.header = random() % 4 == 0;
+  static const char* kReplacements[] = {"", "", "?", "\x81\xac"};  // 〓
+  c.options.longOptions.replacement = kReplacements[random() % std::size(kReplacements)];
+  const bool layouts = random() % 5 == 0;
+  c.definition = randomDefinition(random, layouts);
+  const char delimiter = static_cast<char>(c.options.delimiter);
+  static constexpr unsigned kRareness[] = {3, 25, 80};  // one piece in so many
+  const unsigned rare = kRareness[random() % std::size(kRareness)];
+  std::string& text = c.input;
+  if (random() % 3 == 0) text += "\xef\xbb\xbf";
+  const int lines = std::uniform_int_distribution<int>(20, 300)(random);
+  for (int line = 0; line < lines; ++line) {
+    if (random() % 25 == 0) {
+      text += random() % 2 == 0 ? "\n" : "\r\n";
+      continue;
+    }
+    int fields = std::uniform_int_distribution<int>(1, 6)(random);
+    if (random() % 120 == 0) fields = 300;  // too many fields
+    for (int f = 0; f < fields; ++f) {
+      if (f > 0) text += delimiter;
+      if (layouts && f == 0) {
+        static const char* kNames[] = {"H", "D", "D", "T", "Q"};
+        text += kNames[random() % std::size(kNames)];
+        continue;
+      }
+      std::string field;
+      const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+      for (int i = 0; i < pieces; ++i) {
+        field += random() % rare == 0 ? kRare[random() % kRare.size()]
+                                                             : kPieces[random() % kPieces.size()];
+      }
+      if (random() % 400 == 0) field += std::string(std::uniform_int_distribution<std::size_t>(30, 1100)(random), 'w');
+      if (c.options.quoted && random() % 3 == 0) field = "\"" + field + "\"";
+      text += field;
+    }
+    text += random() % 5 == 0 ? "\r\n" : "\n";
+  }
+  switch (random() % 8) {
+    case 0: text += "no,line,feed"; break;
+    case 1: text += "\x1a" "after,the,end\n"; break;
+    case 2: text += "\xe3\x81"; break;  // cut short at the end
+    default: break;
+  }
+  c.json = random() % 2 == 0;
+  c.japanese = random() % 4 == 0;
+  static constexpr std::uint64_t kMax[] = {1, 2, 3, 20, 0};
+  c.max = kMax[random() % std::size(kMax)];
+  if (random() % 8 == 0) c.show = 1 + random() % 10;
+  c.blockSize = std::size_t{1} << (4 + random() % 10);
+  c.failsAtEnd = random() % 10 == 0;
+  return c;
+}
+
 std::string described(const ParallelStatistics& s) {
   return "replayed " + std::to_string(s.replayed) + ", converted again " + std::to_string(s.convertedAgain) +
-         ", handed on " + std::to_string(s.handedOn);
+         ", handed on " + std::to_string(s.handedOn) + ", undecoded " + std::to_string(s.undecoded);
 }
 
 void expectSame(const Checked& one, const Checked& threads, const std::string& where) {
@@ -183,6 +262,28 @@ TEST(ParallelCheck, ReportsWhatOneThreadReports) {
   // The chunks reached the workers and were taken up, and the writer converted others itself.
   EXPECT_GE(statistics.replayed, 3000U) << described(statistics);
   EXPECT_GE(statistics.convertedAgain, 150U) << described(statistics);
+
+  // --from utf-8: each chunk decoded where it is checked.
+  ParallelStatistics utf8;
+  for (int n = 0; n < 200; ++n) {
+    const Case c = randomUtf8Case(random);
+    const Checked one = runCheck(c, ParallelPlan{});
+    static constexpr std::size_t kChunks[] = {12, 60, 300, 4096};
+    for (const std::size_t chunk : kChunks) {
+      const std::uint64_t threadsAfter = random() % 3 == 0 ? 0 : chunk * (1 + random() % 3);
+      const ParallelPlan plan{1 + static_cast<int>(random() % 4), chunk, threadsAfter, &utf8};
+      expectSame(one, runCheck(c, plan),
+                 "UTF-8 case " + std::to_string(n) + ", " + std::to_string(plan.threads) + " threads, chunk " +
+                     std::to_string(chunk) + ", replacement " + hex(c.options.longOptions.replacement) +
+                     (c.options.longOptions.header ? ", --header" : "") + (c.options.quoted ? ", -q" : "") +
+                     ", max " + std::to_string(c.max) + ", block " + std::to_string(c.blockSize) +
+                     (c.failsAtEnd ? ", failing at the end" : "") + (c.show > 0 ? ", --show" : "") + "\ndefinition\n" + c.definition + "input " + hex(c.input));
+      if (HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GE(utf8.undecoded, 400U) << described(utf8);
+  EXPECT_GE(utf8.replayed, 1500U) << described(utf8);
+  EXPECT_GE(utf8.convertedAgain, 100U) << described(utf8);
 }
 
 // Each finding kind past --max in every chunk: those listed are the first in the input, and
@@ -278,6 +379,59 @@ TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
     }
   }
   EXPECT_GE(statistics.replayed, 3000U) << described(statistics);
+
+  // --from utf-8: what the decoders of the chunks count is the input's, the byte order mark is
+  // dropped only at the data's start, and every character that stops the decoding is listed.
+  const std::string neighbours =
+      "\xe3\x80\x9c,\xe2\x88\x92,\xe2\x80\x96\n\xe2\x80\x94,\xc2\xa2,\xc2\xa3\n\xc2\xac,\xc2\xa5,\xe2\x80\xbe\n";
+  const std::string withoutForm = "a\xf0\x9f\x98\x80,\xf0\xa0\xae\xb7\n\xf0\x9f\x98\x80\nb,c\xef\xbb\xbf\n";
+  const std::string invalid = "\xe3\x81,x\n\xc0\xaf\nq,\xed\xa0\x80z\n";
+  struct Utf8Run {
+    const char* name;
+    std::string definition;
+    std::string input;
+    bool header;
+    const char* replacement;
+    bool quoted;
+  };
+  const Utf8Run utf8Runs[] = {
+      {"the nine neighbours", "M,4\nX,2\nM,3\n", repeat(neighbours + "ab,cd,ef\n", 4), false, "", false},
+      {"characters without a form", "M,4\nM,6\n", repeat("ab,cd\n" + withoutForm, 5), false, "", false},
+      {"invalid sequences", "M,4\nM,3\n", repeat("ab,cd\n" + invalid, 5), false, "", false},
+      {"all of them, quoted", "M,4\nN,4\nM,3\n",
+       repeat("\"ab\",\"\xe3\x81\x82\"\n" + neighbours + withoutForm + invalid, 3), false, "", true},
+      {"a byte order mark", "M,4\nM,3\n", "\xef\xbb\xbf" "abcdef,x\n" + repeat("ab,\xe2\x88\x92\n", 10), false, "", false},
+      {"a byte order mark, a header", "M,4\nM,3\n",
+       "\xef\xbb\xbfname,\xc2\xa5\n" + repeat("ab,\xe2\x88\x92\n", 10) + withoutForm, true, "", false},
+      {"a header that stops", "M,4\nM,3\n", "na\xf0\x9f\x98\x80me,\xc2\xa5\n" + repeat(neighbours + invalid, 3), true,
+       "", false},
+      {"replaced by ?", "M,4\nM,6\n", repeat("ab,cd\n" + withoutForm + neighbours, 4) + invalid, false, "?", false},
+      {"replaced by a geta mark", "M,4\nX,6\n", repeat(withoutForm + "ab,cd\n", 5), false, "\x81\xac", false},
+  };
+  ParallelStatistics utf8;
+  for (const Utf8Run& run : utf8Runs) {
+    for (const bool json : {false, true}) {
+      for (const std::uint64_t max : {1U, 3U}) {
+        Case c;
+        c.definition = run.definition;
+        c.input = run.input;
+        c.options.longOptions.fromUtf8 = true;
+        c.options.longOptions.header = run.header;
+        c.options.longOptions.replacement = run.replacement;
+        c.options.quoted = run.quoted;
+        c.json = json;
+        c.max = max;
+        const Checked one = runCheck(c, ParallelPlan{});
+        for (std::size_t chunk = 4; chunk <= 80; ++chunk) {
+          expectSame(one, runCheck(c, ParallelPlan{3, chunk, 0, &utf8}),
+                     std::string(run.name) + ", max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GE(utf8.undecoded, 1000U) << described(utf8);
+  EXPECT_GE(utf8.replayed, 6000U) << described(utf8);
 }
 
 }  // namespace
