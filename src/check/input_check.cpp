@@ -241,6 +241,10 @@ void InputCheck::report(std::int32_t line, int index, FindingDetails details) {
     }
     return;
   }
+  listFinding(std::move(f));
+}
+
+void InputCheck::listFinding(CheckFinding f) {
   anyFinding_ = true;
   if (!holding_) {
     report_.finding(f);
@@ -946,13 +950,7 @@ void InputCheck::merge(InputCheck& chunk, std::uint64_t position) {
     ++listed[f.kind()];
     if (!tally_.take(f.kind())) continue;
     if (!bomNoted_) reportDroppedBom();
-    anyFinding_ = true;
-    if (!holding_) {
-      report_.finding(f);
-      continue;
-    }
-    held_.push_back(std::move(f));
-    if (held_.size() > kHeldFindings) releaseHeld();
+    listFinding(std::move(f));
   }
   if (found.notUtf8At == found.findings.size()) {
     utf8Possible_ = false;

@@ -114,6 +114,8 @@ class InputCheck final : public RelayListener {
  private:
   // index: the item's, or -1 for a finding of the line or the input.
   void report(std::int32_t line, int index, FindingDetails details);
+  // A tallied finding into the report, or held while the input may still be UTF-8.
+  void listFinding(CheckFinding f);
   void reportDroppedBom();
   void decodingStop(const Finding& finding, int index);
   // Findings kept while the input may still read as UTF-8, and let go in order once it cannot.
