@@ -357,26 +357,31 @@ TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
        repeat("H,abc\nD,1\nD,12345\nZZ,q\n", 4) + "Q\n" + repeat("D,7\n", 3), false, false, 0},
       {"layouts, none for a line", "[H]\nX,1\nM,2\n[D]\nX,1\n9,3\n", repeat("H,ab\nD,1\nQ,z\n", 4), false, false, 0},
   };
-  ParallelStatistics statistics;
-  for (const Run& run : runs) {
+  // Each run in text and JSON, listing 1 and 3 of each kind, against one thread at every chunk size.
+  const auto atEveryChunk = [](Case c, const std::string& name, ParallelStatistics& statistics) {
     for (const bool json : {false, true}) {
       for (const std::uint64_t max : {1U, 3U}) {
-        Case c;
-        c.definition = run.definition;
-        c.input = run.input;
-        c.options.quoted = run.quoted;
-        c.options.longOptions.header = run.header;
-        c.show = run.show;
         c.json = json;
         c.max = max;
         const Checked one = runCheck(c, ParallelPlan{});
         for (std::size_t chunk = 4; chunk <= 80; ++chunk) {
           expectSame(one, runCheck(c, ParallelPlan{3, chunk, 0, &statistics}),
-                     std::string(run.name) + ", max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
+                     name + ", max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
           if (HasFatalFailure()) return;
         }
       }
     }
+  };
+  ParallelStatistics statistics;
+  for (const Run& run : runs) {
+    Case c;
+    c.definition = run.definition;
+    c.input = run.input;
+    c.options.quoted = run.quoted;
+    c.options.longOptions.header = run.header;
+    c.show = run.show;
+    atEveryChunk(c, run.name, statistics);
+    if (HasFatalFailure()) return;
   }
   EXPECT_GE(statistics.replayed, 3000U) << described(statistics);
 
@@ -410,25 +415,15 @@ TEST(ParallelCheck, CarriesWhatRunsAcrossLines) {
   };
   ParallelStatistics utf8;
   for (const Utf8Run& run : utf8Runs) {
-    for (const bool json : {false, true}) {
-      for (const std::uint64_t max : {1U, 3U}) {
-        Case c;
-        c.definition = run.definition;
-        c.input = run.input;
-        c.options.longOptions.fromUtf8 = true;
-        c.options.longOptions.header = run.header;
-        c.options.longOptions.replacement = run.replacement;
-        c.options.quoted = run.quoted;
-        c.json = json;
-        c.max = max;
-        const Checked one = runCheck(c, ParallelPlan{});
-        for (std::size_t chunk = 4; chunk <= 80; ++chunk) {
-          expectSame(one, runCheck(c, ParallelPlan{3, chunk, 0, &utf8}),
-                     std::string(run.name) + ", max " + std::to_string(max) + ", chunk " + std::to_string(chunk));
-          if (HasFatalFailure()) return;
-        }
-      }
-    }
+    Case c;
+    c.definition = run.definition;
+    c.input = run.input;
+    c.options.longOptions.fromUtf8 = true;
+    c.options.longOptions.header = run.header;
+    c.options.longOptions.replacement = run.replacement;
+    c.options.quoted = run.quoted;
+    atEveryChunk(c, run.name, utf8);
+    if (HasFatalFailure()) return;
   }
   EXPECT_GE(utf8.undecoded, 1000U) << described(utf8);
   EXPECT_GE(utf8.replayed, 6000U) << described(utf8);
