@@ -17,7 +17,9 @@ import re
 import shlex
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+# The repository, whose files the tables read.
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 import message_list  # noqa: E402  (the one reader of the message list)
 
 CASES = []
@@ -204,7 +206,6 @@ def utf8_text(expected, *names):
 # the first shell operator or comment, and a path to an example file counts by its file name (the
 # case's folder holds the files).
 
-_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 _SHELL_ENDS = {"|", "||", "&&", ";", "2>&1", "&"}
 
 
@@ -238,9 +239,9 @@ def documented_commands(program, names, files):
     for folder in ("doc", os.path.join("doc", "ja")):
         sources += [(os.path.join(folder, name), lambda l: l.startswith(".EX"), lambda l: l.startswith(".EE"),
                      lambda line: line.replace("\\-", "-").replace("\\%", ""))
-                    for name in sorted(os.listdir(os.path.join(_ROOT, folder))) if name.endswith(".1")]
+                    for name in sorted(os.listdir(os.path.join(ROOT, folder))) if name.endswith(".1")]
     for doc, opens, closes, unescape in sources:
-        for number, line in _block_lines(os.path.join(_ROOT, doc), opens, closes, unescape):
+        for number, line in _block_lines(os.path.join(ROOT, doc), opens, closes, unescape):
             if line.startswith(program) and names in line:
                 yield f"{doc}:{number}", line, _command_words(line, files)
 

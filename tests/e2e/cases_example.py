@@ -6,8 +6,6 @@ import shlex
 
 from caselib import *
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
 
 def read(*path):
     with open(os.path.join(ROOT, *path), "rb") as f:

@@ -10,8 +10,6 @@ import shlex
 from caselib import *
 import message_list  # (on the path through caselib)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
 
 def read(*path):
     with open(os.path.join(ROOT, *path), "rb") as f:

@@ -5,9 +5,8 @@ import os
 import re
 
 import message_list
-from caselib import Message
+from caselib import ROOT, Message
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as _f:
     VERSION = re.search(r"^project\(tavrenso VERSION (\S+)", _f.read(), re.M).group(1)

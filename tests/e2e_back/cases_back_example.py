@@ -8,8 +8,6 @@ import shlex
 from backlib import *
 from caselib import *
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
 
 def read(*path):
     with open(os.path.join(ROOT, *path), "rb") as f:

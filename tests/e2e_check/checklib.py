@@ -12,9 +12,8 @@ import os
 import re
 
 import message_list  # (on the path through caselib)
-from caselib import ABSENT, DIR, KEPT, case  # noqa: F401  (DIR and KEPT for the tables)
+from caselib import ABSENT, DIR, KEPT, ROOT, case  # noqa: F401  (DIR and KEPT for the tables)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ENGLISH = {"LC_ALL": "C", "LC_MESSAGES": None, "LANG": None}
 JAPANESE = {"LC_ALL": None, "LC_CTYPE": "C", "LC_MESSAGES": "ja_JP.UTF-8", "LANG": None}
 UTF8_LOCALE = {"LC_ALL": "C.UTF-8", "LC_MESSAGES": None, "LANG": None}
